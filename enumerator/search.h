@@ -1,0 +1,90 @@
+// Search state and search routines of the unit-fraction programs.
+//
+// Both programs (the enumerator and the minimal-length finder) keep one
+// program-wide SearchState and drive it with free functions. The partial sum,
+// the two backtracking routines, the answer reader and the console layer are
+// shared; each program supplies its own bounds, search steps, recording and
+// summary under the names declared below.
+#pragma once
+
+#include <NTL/ZZ.h>
+#include <NTL/vector.h>
+
+#include <cstdint>
+
+using NTL::Vec;
+using NTL::ZZ;
+
+struct SearchState {
+  // Search core.
+  int n = 0;
+  int equation_type = 0;  // 1: x1 <= ... <= xn, 2: x1 < ... < xn
+  int parity = 0;         // 0 any, 1 all odd, 2 all even
+  int step = 0;           // 1, or 2 when a parity is imposed
+  ZZ p_entered, q_entered;
+  ZZ p_reduced, q_reduced;
+  ZZ bound_m;          // M lowered to the parity; 0 = no bound
+  ZZ bound_m_entered;  // M as typed
+  int depth = 0;       // number of fixed unknowns; -1 = search over
+  Vec<ZZ> unknowns;
+  Vec<ZZ> lower_bounds;
+  ZZ partial_num, partial_den;  // sum of 1/x[1..depth], never reduced
+  ZZ upper_bound;
+  ZZ bound_remainder;  // 0 when the rest is met exactly from the bound
+  int bound_method = 0;
+  ZZ remainder_num;  // P*D - Q*N
+  ZZ q_den_rest;     // Q*D*(n-k)
+  ZZ pause_k;        // display option K
+
+  // Recording.
+  int64_t solution_count = 0;
+  int64_t since_pause = 0;
+  int64_t display_cycle = 0;
+  ZZ largest_last, smallest_first;
+  Vec<ZZ> last_shown;
+
+  // Working values of the bounds and the steps, kept here so that the search
+  // reuses their storage instead of allocating per step.
+  ZZ p_times_den, q_times_num, q_times_den;
+  ZZ window_start, window_num, window_den, window_sign, window_tail;
+  ZZ run_value;
+  ZZ work_a, work_b;
+
+  // Options of the enumerator.
+  int use_options = 0;
+  int use_start = 0;
+  int start_count = 0;
+  Vec<ZZ> start_seq;
+  int use_stop = 0;
+  int stop_count = 0;
+  Vec<ZZ> stop_seq;
+
+  // Constraints of the minimal-length finder.
+  int use_constraints = 0;
+  int exclude_one = 0;
+  ZZ bound_n, bound_n_entered;
+  ZZ n_min, n_max, n_max_entered;
+  ZZ n_lower_bound, n_upper_bound, n_current;
+};
+
+// The program-wide search state.
+extern SearchState search;
+
+// Partial sum: add or remove 1/x[depth].
+void push_unit_fraction();
+void pop_unit_fraction();
+
+// Move to the next candidate prefix in decreasing lexicographic order, or end
+// the search (depth -1).
+void backtrack_type1();
+void backtrack_type2();
+
+// Supplied by each program.
+const ZZ& next_unknown_bounds(int k, const ZZ& den, const ZZ& num);
+void search_step_type1();
+void search_step_type2();
+void record_solution();
+void print_summary();
+
+// Write the solution row "\t \t \t <number>  :      x1\t \tx2\t \t...".
+void write_solution_row(int64_t number, const Vec<ZZ>& values, int n);

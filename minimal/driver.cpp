@@ -1,0 +1,223 @@
+#include "driver.h"
+
+#include <sys/sysinfo.h>
+
+#include <new>
+
+#include "answer_reader.h"
+#include "catalogue.h"
+#include "chain.h"
+#include "console.h"
+#include "search.h"
+
+namespace {
+
+SmallestChain chain;
+
+int ask_one_of(int kind, int slot) {
+  read_answer(kind, load_prompt(messages[slot]));
+  return reader.choice;
+}
+
+void ask_number(int slot, bool nonzero, ZZ& into) {
+  reader.nonzero_required = nonzero ? 1 : 0;
+  read_answer(kAnswerNatural, load_prompt(messages[slot]));
+  reader.nonzero_required = 0;
+  into = reader.input_value;
+}
+
+bool differs_from_parity(const ZZ& v, int parity) {
+  const bool odd = NTL::IsOdd(v);
+  return (parity == 1 && !odd) || (parity == 2 && odd);
+}
+
+// Asks the constraints; returns false when they end the calculation.
+bool ask_constraints() {
+  SearchState& s = search;
+  s.equation_type = ask_one_of(kAnswerType, 23);
+  s.parity = ask_one_of(kAnswerParity, 24);
+  if (s.parity == 1 && !NTL::IsOdd(s.q_reduced)) {
+    write_text(messages[25]);
+    return false;
+  }
+  if (s.parity == 1 || s.parity == 2) s.step = 2;
+
+  ZZ bound_n, bound_m;
+  for (;;) {
+    ask_number(26, false, bound_n);
+    ask_number(27, false, bound_m);
+    if (NTL::IsZero(bound_n) || NTL::IsZero(bound_m) || bound_n < bound_m) break;
+    write_text(messages[28]);
+  }
+  s.bound_n_entered = bound_n;
+  if (NTL::IsZero(bound_n)) NTL::set(bound_n);
+  if (differs_from_parity(bound_n, s.parity)) NTL::add(bound_n, bound_n, 1);
+  s.bound_n = bound_n;
+  s.bound_m_entered = bound_m;
+  s.bound_m = bound_m;
+  if (!NTL::IsZero(bound_m) && differs_from_parity(bound_m, s.parity)) {
+    NTL::sub(s.bound_m, s.bound_m, 1);
+  }
+
+  for (;;) {
+    ask_number(29, false, s.n_min);
+    ask_number(30, false, s.n_max);
+    if (NTL::IsZero(s.n_min) || NTL::IsZero(s.n_max) || s.n_min < s.n_max) break;
+    write_text(messages[31]);
+  }
+
+  const ZZ& p = s.p_reduced;
+  const ZZ& q = s.q_reduced;
+  NTL::div(s.n_upper_bound, p * s.bound_m, q);
+  ZZ q0, r;
+  NTL::DivRem(q0, r, p * s.bound_n, q);
+  s.n_lower_bound = NTL::IsZero(r) ? q0 : q0 + 1;
+  s.n_current = s.n_min < s.n_lower_bound ? s.n_lower_bound : s.n_min;
+  s.n_max_entered = s.n_max;
+  if (s.n_max > s.n_upper_bound && !NTL::IsZero(s.n_upper_bound)) s.n_max = s.n_upper_bound;
+  if (!NTL::IsZero(s.n_max) && s.n_current > s.n_max) {
+    write_text(messages[32]);
+    return false;
+  }
+  return true;
+}
+
+void reset_calculation() {
+  SearchState& s = search;
+  s.use_constraints = 0;
+  NTL::clear(s.bound_n_entered);
+  NTL::set(s.bound_n);
+  NTL::clear(s.bound_m_entered);
+  NTL::clear(s.bound_m);
+  NTL::clear(s.n_min);
+  NTL::clear(s.n_max_entered);
+  NTL::clear(s.n_max);
+  NTL::clear(s.n_lower_bound);
+  NTL::clear(s.n_upper_bound);
+  NTL::clear(s.n_current);
+  s.exclude_one = 0;
+  s.solution_count = 0;
+  s.since_pause = 0;
+  s.display_cycle = 0;
+  s.n = 0;
+  s.depth = 0;
+  s.equation_type = 2;
+  s.parity = 0;
+  s.step = 1;
+}
+
+// Whether three vectors of n+1 values fit in this machine's memory.
+bool vectors_fit(long n) {
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return true;
+  const double bytes = 3.0 * static_cast<double>(n + 1) * sizeof(ZZ);
+  return bytes < static_cast<double>(info.totalram) * info.mem_unit / 2;
+}
+
+// Per-length resets; false when the length cannot be held.
+bool start_length() {
+  SearchState& s = search;
+  NTL::clear(s.partial_num);
+  NTL::set(s.partial_den);
+  NTL::add(s.n_current, s.n_current, 1);
+  if (s.n_current > kLargestLength) return false;
+  s.n = NTL::conv<int>(s.n_current);
+  NTL::clear(s.largest_last);
+  s.since_pause = 0;
+  s.display_cycle = 0;
+  if (!vectors_fit(s.n)) return false;
+  try {
+    for (Vec<ZZ>* v : {&s.unknowns, &s.lower_bounds, &s.last_shown}) {
+      v->SetLength(s.n + 1);
+      for (long i = 0; i <= s.n; ++i) NTL::clear((*v)[i]);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  s.depth = 0;
+  return true;
+}
+
+// The tests of one length: odd parity, chain sum, M, and the shortcut when
+// the smallest chain is the one expansion.
+void test_length() {
+  SearchState& s = search;
+  const ZZ& p = s.p_reduced;
+  const ZZ& q = s.q_reduced;
+  if (s.parity == 1 && NTL::IsOdd(q) && NTL::IsOdd(p) != ((s.n & 1) == 1)) s.depth = -1;
+  chain.first = s.bound_n;
+  chain.step = s.equation_type == 1 ? 0 : (s.parity == 0 ? 1 : 2);
+  sum_chain(chain, s.n);
+  const ZZ lhs = p * chain.den;
+  const ZZ rhs = q * chain.num;
+  if (lhs > rhs) s.depth = -1;
+  ZZ last;
+  chain_term(chain, s.n, last);
+  if (!NTL::IsZero(s.bound_m_entered) && last > s.bound_m) {
+    s.depth = -1;
+    return;
+  }
+  if (lhs == rhs) {
+    write_text(messages[35]);
+    write_int(s.n);
+    write_text(messages[36]);
+    write_text(messages[37]);
+    write_chain_row(chain, s.n);
+    s.solution_count = 1;
+    s.smallest_first = chain.first;
+    s.largest_last = last;
+    s.depth = -1;
+  }
+}
+
+}  // namespace
+
+int run_minimal_length_calculation() {
+  SearchState& s = search;
+  reset_calculation();
+  ask_number(20, true, s.p_entered);
+  ask_number(21, true, s.q_entered);
+  const ZZ g = NTL::GCD(s.p_entered, s.q_entered);
+  NTL::div(s.p_reduced, s.p_entered, g);
+  NTL::div(s.q_reduced, s.q_entered, g);
+
+  s.use_constraints = ask_one_of(kAnswerYesNo, 22);
+  if (s.use_constraints == 1) {
+    if (!ask_constraints()) return 0;
+    // Every pass of the loop below begins by raising the length.
+    if (!NTL::IsZero(s.n_current)) NTL::sub(s.n_current, s.n_current, 1);
+  }
+  if (s.use_constraints == 0 && s.p_reduced >= s.q_reduced) {
+    s.exclude_one = ask_one_of(kAnswerYesNo, 33);
+    if (s.exclude_one == 1) s.bound_n = 2;
+  }
+  s.pause_k = 1;
+
+  while (s.solution_count == 0) {
+    const bool held = start_length();
+    if (!held || (!NTL::IsZero(s.n_max) && s.n_current > s.n_max)) {
+      write_text(messages[34]);
+      return 0;
+    }
+    test_length();
+    while (s.depth >= 0) {
+      if (s.pause_k == -1) return 0;
+      if (s.equation_type == 2) {
+        search_step_type2();
+      } else {
+        search_step_type1();
+      }
+    }
+    if (s.pause_k < -1 && s.solution_count != 0) {
+      write_solution_row(s.solution_count, s.last_shown, s.n);
+    }
+  }
+  print_summary();
+  line_end();
+  write_text(messages[38]);
+  line_end();
+  write_text(messages[39]);
+  line_end();
+  line_end();
+  return 0;
+}
