@@ -1,0 +1,49 @@
+#include "test_io.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "answer_reader.h"
+#include "console.h"
+
+ScriptedConsole::ScriptedConsole(const std::string& input) : input_(input) {
+  in_ = input_.empty() ? std::fopen("/dev/null", "r") : fmemopen(input_.data(), input_.size(), "r");
+  out_ = open_memstream(&out_data_, &out_size_);
+  reader.input = in_;
+  console_set_output(out_);
+}
+
+ScriptedConsole::~ScriptedConsole() {
+  console_set_output(stdout);
+  reader.input = nullptr;
+  std::fclose(in_);
+  std::fclose(out_);
+  std::free(out_data_);
+}
+
+std::string ScriptedConsole::output() {
+  std::fflush(out_);
+  return std::string(out_data_, out_size_);
+}
+
+std::vector<std::vector<long>> solution_rows(const std::string& text) {
+  std::vector<std::vector<long>> rows;
+  const std::string head = "\t \t \t ";
+  const std::string mid = "  :      ";
+  std::size_t pos = 0;
+  while ((pos = text.find(head, pos)) != std::string::npos) {
+    const std::size_t colon = text.find(mid, pos);
+    const std::size_t end = text.find('\n', pos);
+    if (colon == std::string::npos || colon > end) {
+      pos = end;
+      continue;
+    }
+    std::istringstream values(text.substr(colon + mid.size(), end - colon - mid.size()));
+    std::vector<long> row;
+    long v;
+    while (values >> v) row.push_back(v);
+    rows.push_back(row);
+    pos = end;
+  }
+  return rows;
+}
