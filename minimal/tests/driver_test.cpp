@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"one_shortcut", "1\n1\n0\n0\n", 1, {}, 1, -1},
         DriverCase{"one_without_one", "1\n1\n0\n1\n0\n", 3, {{2, 3, 6}}, 1, -1},
         DriverCase{"six_quarters", "6\n4\n0\n0\n", 2, {}, 1, -1},
-        DriverCase{"two", "2\n1\n0\n0\n", 4, {}, 1, -1}),
+        DriverCase{"two", "2\n1\n0\n0\n0\n", 4, {}, 1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Input with constraints: P, Q, 1, type, parity, N, M, lowest n, highest n.
