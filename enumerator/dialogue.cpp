@@ -11,6 +11,7 @@
 #include "checks.h"
 #include "console.h"
 #include "search.h"
+#include "word_search.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ int run_calculation() {
   NTL::clear(s.unknowns[0]);
   s.solution_count = 0;
   s.since_pause = 0;
+  begin_search();
   while (s.depth >= 0) {
     if (s.pause_k == -1) return 0;
     if (s.equation_type == 2) {

@@ -1,5 +1,8 @@
 // Search steps of the enumerator: one step at the current depth.
 #include "step_common.h"
+#include "word_search.h"
+
+const SearchRules search_rules = {true, true, false, false};
 
 namespace {
 
@@ -14,6 +17,8 @@ bool below_stop_sequence() {
   return false;
 }
 
+}  // namespace
+
 // Records the solution in x[1..n]; false when it lies below the stop
 // sequence, which ends the search instead.
 bool record_completion() {
@@ -26,9 +31,8 @@ bool record_completion() {
   return true;
 }
 
-}  // namespace
-
 void search_step_type1() {
+  if (word_search_step(1)) return;
   SearchState& s = search;
   const int k = s.depth;
   next_unknown_bounds(k, s.partial_den, s.partial_num);
@@ -47,6 +51,7 @@ void search_step_type1() {
 }
 
 void search_step_type2() {
+  if (word_search_step(2)) return;
   SearchState& s = search;
   const int k = s.depth;
   next_unknown_bounds(k, s.partial_den, s.partial_num);

@@ -9,6 +9,7 @@
 #include "chain.h"
 #include "console.h"
 #include "search.h"
+#include "word_search.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ int run_minimal_length_calculation() {
       return 0;
     }
     test_length();
+    begin_search();
     while (s.depth >= 0) {
       if (s.pause_k == -1) return 0;
       if (s.equation_type == 2) {

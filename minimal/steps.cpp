@@ -1,6 +1,9 @@
 // Search steps of the minimal-length finder: those of the enumerator with a
 // test for an empty range of candidates and without a stop sequence.
 #include "step_common.h"
+#include "word_search.h"
+
+const SearchRules search_rules = {false, false, true, true};
 
 namespace {
 
@@ -11,14 +14,16 @@ bool empty_range(int k) {
   return s.lower_bounds[k + 1] > s.upper_bound;
 }
 
-void record_completion() {
-  record_solution();
-  keep_last_shown();
-}
-
 }  // namespace
 
+bool record_completion() {
+  record_solution();
+  keep_last_shown();
+  return true;
+}
+
 void search_step_type1() {
+  if (word_search_step(1)) return;
   SearchState& s = search;
   const int k = s.depth;
   next_unknown_bounds(k, s.partial_den, s.partial_num);
@@ -37,6 +42,7 @@ void search_step_type1() {
 }
 
 void search_step_type2() {
+  if (word_search_step(2)) return;
   SearchState& s = search;
   const int k = s.depth;
   next_unknown_bounds(k, s.partial_den, s.partial_num);

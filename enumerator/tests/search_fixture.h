@@ -8,6 +8,7 @@
 
 #include "search.h"
 #include "test_io.h"
+#include "word_search.h"
 
 struct SearchSetup {
   SearchSetup(int type_, int n_, long p_, long q_, int parity_ = 0, long m_ = 0, std::vector<long> stop_ = {})
@@ -54,6 +55,7 @@ inline void prepare_search(const SearchSetup& setup) {
   s.since_pause = 0;
   s.display_cycle = 0;
   NTL::clear(s.largest_last);
+  begin_search();
 }
 
 // Runs the search loop to its end and returns the rows written.
