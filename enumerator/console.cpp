@@ -48,6 +48,22 @@ void write_text(const char* text) { write_bytes(text, std::strlen(text)); }
 
 void write_char(char c) { std::fputc(c, stream()); }
 
+void append_decimal(std::string& out, int64_t value) {
+  char digits[24];
+  auto res = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, static_cast<std::size_t>(res.ptr - digits));
+}
+
+void append_zz(std::string& out, const NTL::ZZ& value) {
+  if (NTL::NumBits(value) < 63) {
+    append_decimal(out, NTL::conv<long>(value));
+    return;
+  }
+  std::ostringstream text;
+  text << value;
+  out += text.str();
+}
+
 void write_int(int64_t value) {
   char digits[24];
   auto res = std::to_chars(digits, digits + sizeof digits, value);
@@ -55,14 +71,10 @@ void write_int(int64_t value) {
 }
 
 void write_zz(const NTL::ZZ& value) {
-  if (NTL::NumBits(value) < 63) {
-    write_int(NTL::conv<long>(value));
-    return;
-  }
-  std::ostringstream text;
-  text << value;
-  const std::string s = text.str();
-  write_bytes(s.data(), s.size());
+  static std::string text;
+  text.clear();
+  append_zz(text, value);
+  write_bytes(text.data(), text.size());
 }
 
 void write_repeated(char c, int count) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Sets the console output code page to UTF-8 where the platform has one.
 void set_console_utf8();
@@ -23,6 +24,9 @@ void write_char(char c);
 void write_int(int64_t value);
 void write_zz(const NTL::ZZ& value);
 void write_repeated(char c, int count);
+// Appends a number in decimal to a text being assembled.
+void append_decimal(std::string& out, int64_t value);
+void append_zz(std::string& out, const NTL::ZZ& value);
 // A line feed followed by a flush.
 void line_end();
 void flush_output();

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "console.h"
 #include "search.h"
 
@@ -27,12 +29,16 @@ void pop_unit_fraction() {
 }
 
 void write_solution_row(int64_t number, const Vec<ZZ>& values, int n) {
-  write_bytes("\t \t \t ", 6);
-  write_int(number);
-  write_bytes("  :      ", 9);
+  // The row is assembled in one buffer and written at once: rows are the bulk
+  // of a long listing.
+  static std::string row;
+  row.assign("\t \t \t ");
+  append_decimal(row, number);
+  row.append("  :      ");
   for (int j = 1; j <= n; ++j) {
-    write_zz(values[j]);
-    write_bytes("\t \t", 3);
+    append_zz(row, values[j]);
+    row.append("\t \t");
   }
+  write_bytes(row.data(), row.size());
   line_end();
 }
