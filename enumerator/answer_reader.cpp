@@ -164,3 +164,15 @@ const char* load_prompt(const char* text) {
   reader.prompt_buf[sizeof reader.prompt_buf - 1] = '\0';
   return reader.prompt_buf;
 }
+
+int ask_choice(int kind, const char* text) {
+  read_answer(kind, load_prompt(text));
+  return reader.choice;
+}
+
+void ask_natural(const char* text, bool nonzero, NTL::ZZ& into) {
+  reader.nonzero_required = nonzero ? 1 : 0;
+  read_answer(kAnswerNatural, load_prompt(text));
+  reader.nonzero_required = 0;
+  into = reader.input_value;
+}

@@ -44,3 +44,9 @@ int read_answer(int kind, const char* prompt);
 
 // Copies a catalogue text into the prompt buffer and returns the buffer.
 const char* load_prompt(const char* text);
+
+// Asks a one-character question (kinds 1, 2, 3, 12) and returns the choice.
+int ask_choice(int kind, const char* text);
+
+// Asks a number (kind 4), refusing 0 when `nonzero`, into `into`.
+void ask_natural(const char* text, bool nonzero, NTL::ZZ& into);

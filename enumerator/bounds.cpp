@@ -1,4 +1,5 @@
-// Bounds of the next unknown in the enumerator.
+// Bounds of the next unknown: its lower bound, stored, and its upper bound,
+// returned with the exactness of the rest from it.
 #include "bound_arithmetic.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 // the prefix is the smallest one that begins with the first stop value.
 bool stop_reached(int k) {
   SearchState& s = search;
-  if (s.use_stop != 1 || NTL::IsZero(s.bound_m)) return false;
+  if (!search_rules.stop_test || s.use_stop != 1 || NTL::IsZero(s.bound_m)) return false;
   ZZ& first = s.work_a;
   if (s.equation_type == 2) {
     NTL::add(first, s.stop_seq[1], static_cast<long>(k - 1) * s.step);
@@ -33,7 +34,7 @@ const ZZ& next_unknown_bounds(int k, const ZZ& den, const ZZ& num) {
   store_lower_bound(k);
   if (s.equation_type == 2) {
     window_first_value(k);
-    s.bound_method = window_is_cheap(k) ? 1 : 2;
+    s.bound_method = (!search_rules.cost_test || window_is_cheap(k)) ? 1 : 2;
     if (s.bound_method == 1 && k < s.n - 1) {
       window_bound(k, hi);
     } else {
@@ -46,6 +47,9 @@ const ZZ& next_unknown_bounds(int k, const ZZ& den, const ZZ& num) {
   if (stop_reached(k)) {
     s.depth = -1;
     NTL::clear(hi);
+    return hi;
   }
+  // Every unknown is at least x1, so every lower bound is at least N.
+  if (search_rules.raise_to_bound_n && s.lower_bounds[k + 1] < s.bound_n) s.lower_bounds[k + 1] = s.bound_n;
   return hi;
 }

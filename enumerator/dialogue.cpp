@@ -1,10 +1,7 @@
 #include "dialogue.h"
 
-#include <sys/sysinfo.h>
-
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "answer_reader.h"
 #include "catalogue.h"
@@ -26,42 +23,6 @@ struct DialogueState {
 
 DialogueState dialogue;
 
-int ask_one_of(int kind, int slot) {
-  read_answer(kind, load_prompt(messages[slot]));
-  return reader.choice;
-}
-
-void ask_number(int slot, bool nonzero, ZZ& into) {
-  reader.nonzero_required = nonzero ? 1 : 0;
-  read_answer(kAnswerNatural, load_prompt(messages[slot]));
-  reader.nonzero_required = 0;
-  into = reader.input_value;
-}
-
-// Whether five vectors of n+1 values fit in this machine's memory.
-bool vectors_fit(long n) {
-  struct sysinfo info {};
-  if (sysinfo(&info) != 0) return true;
-  const double bytes = 5.0 * static_cast<double>(n + 1) * sizeof(ZZ);
-  return bytes < static_cast<double>(info.totalram) * info.mem_unit / 2;
-}
-
-bool size_vectors(long n) {
-  SearchState& s = search;
-  try {
-    for (Vec<ZZ>* v : {&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}) {
-      v->SetLength(n + 1);
-      for (long i = 0; i <= n; ++i) NTL::clear((*v)[i]);
-    }
-  } catch (const std::bad_alloc&) {
-    for (Vec<ZZ>* v : {&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}) {
-      v->kill();
-    }
-    return false;
-  }
-  return true;
-}
-
 // The n question: an answer that gives no usable n is asked again.
 void ask_n() {
   SearchState& s = search;
@@ -71,7 +32,7 @@ void ask_n() {
     reader.nonzero_required = 0;
     if (reader.input_value > kLargestN) continue;
     const long n = NTL::conv<long>(reader.input_value);
-    if (!vectors_fit(n) || !size_vectors(n)) continue;
+    if (!size_search_vectors({&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}, n)) continue;
     s.n = static_cast<int>(n);
     return;
   }
@@ -178,9 +139,9 @@ void ask_stop_sequence() {
 
 void ask_options() {
   SearchState& s = search;
-  s.parity = ask_one_of(kAnswerParity, 27);
+  s.parity = ask_choice(kAnswerParity, messages[27]);
   if (s.parity == 1 || s.parity == 2) s.step = 2;
-  s.use_start = ask_one_of(kAnswerYesNo, 28);
+  s.use_start = ask_choice(kAnswerYesNo, messages[28]);
   if (s.use_start == 1) {
     ask_start_sequence();
   } else if (s.n >= 2) {
@@ -189,12 +150,12 @@ void ask_options() {
     s.unknowns[1] = s.upper_bound;
     push_unit_fraction();
   }
-  s.use_stop = ask_one_of(kAnswerYesNo, 32);
+  s.use_stop = ask_choice(kAnswerYesNo, messages[32]);
   if (s.use_stop == 1) ask_stop_sequence();
   reader.index_prompt_active = 0;
   line_end();
   write_text(messages[34]);
-  ask_number(35, false, s.bound_m);
+  ask_natural(messages[35], false, s.bound_m);
 }
 
 void reset_calculation() {
@@ -222,15 +183,15 @@ void reset_calculation() {
 int run_calculation() {
   SearchState& s = search;
   reset_calculation();
-  s.equation_type = ask_one_of(kAnswerType, 22);
+  s.equation_type = ask_choice(kAnswerType, messages[22]);
   ask_n();
-  ask_number(24, true, s.p_entered);
-  ask_number(25, true, s.q_entered);
+  ask_natural(messages[24], true, s.p_entered);
+  ask_natural(messages[25], true, s.q_entered);
   const ZZ g = NTL::GCD(s.p_entered, s.q_entered);
   NTL::div(s.p_reduced, s.p_entered, g);
   NTL::div(s.q_reduced, s.q_entered, g);
 
-  s.use_options = ask_one_of(kAnswerYesNo, 26);
+  s.use_options = ask_choice(kAnswerYesNo, messages[26]);
   if (s.use_options == 1) ask_options();
   s.bound_m_entered = s.bound_m;
   const bool m_odd = NTL::IsOdd(s.bound_m);

@@ -1,5 +1,7 @@
 #include "entry.h"
 
+#include <cstdlib>
+
 #include "answer_reader.h"
 #include "console.h"
 
@@ -15,7 +17,27 @@ int ask_language() {
 
 void write_dash_line() { write_repeated('-', 144); }
 
+void write_explanations_end() {
+  line_end();
+  write_text(" \n ");
+  write_dash_line();
+  write_text(" \n ");
+}
+
 int ask_again(const char* prompt) {
   read_answer(kAnswerYesNo, load_prompt(prompt));
   return reader.choice;
+}
+
+void run_calculations(int (*calculation)(), const char* again_prompt) {
+  int again = 1;
+  while (again == 1) {
+    calculation();
+    write_dash_line();
+    line_end();
+    line_end();
+    again = ask_again(again_prompt);
+  }
+  flush_output();
+  std::exit(1);
 }

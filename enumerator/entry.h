@@ -10,5 +10,13 @@ int ask_language();
 // Writes 144 hyphen-minus characters.
 void write_dash_line();
 
+// Closes the explanations: a line end, then " \n ", the dash line, " \n ".
+void write_explanations_end();
+
 // Asks the new-calculation question (prompt given) and returns 0 or 1.
 int ask_again(const char* prompt);
+
+// Runs one calculation after another, each followed by the dash line and the
+// new-calculation question, until the answer 0; then ends the program with
+// exit status 1.
+[[noreturn]] void run_calculations(int (*calculation)(), const char* again_prompt);

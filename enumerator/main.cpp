@@ -1,7 +1,5 @@
 // Entry of the enumerator: language, explanations, then one calculation
 // after another until the user ends the program.
-#include <cstdlib>
-
 #include "answer_reader.h"
 #include "catalogue.h"
 #include "console.h"
@@ -12,17 +10,13 @@ namespace {
 
 NTL::ZZ language;
 int show_explanations = 0;
-int again = 0;
 
 void show_the_explanations() {
   line_end();
   write_text(messages[45]);
   write_text(" \n \n \t \t \t   1/x1 + 1/x2 + 1/x3 +.....   1/xn = P/Q ");
   for (int slot = 46; slot <= 62; ++slot) write_text(messages[slot]);
-  line_end();
-  write_text(" \n ");
-  write_dash_line();
-  write_text(" \n ");
+  write_explanations_end();
 }
 
 }  // namespace
@@ -35,14 +29,5 @@ int main() {
   write_text(messages[43]);
   show_explanations = ask_again(messages[44]);
   if (show_explanations == 1) show_the_explanations();
-  again = 1;
-  while (again == 1) {
-    run_calculation();
-    write_dash_line();
-    line_end();
-    line_end();
-    again = ask_again(messages[63]);
-  }
-  flush_output();
-  std::exit(1);
+  run_calculations(run_calculation, messages[63]);
 }

@@ -1,32 +1,35 @@
-// Recording of each solution under the display option K.
-#include "answer_reader.h"
+// Recording of each solution of the enumerator.
 #include "catalogue.h"
-#include "console.h"
-#include "search.h"
+#include "report.h"
+#include "step_common.h"
 
-void record_solution() {
-  SearchState& s = search;
-  const ZZ& k_option = s.pause_k;
-  const bool positive = NTL::sign(k_option) > 0;
-  const bool sparse = k_option < -1;
-  ++s.solution_count;
-  if (positive) ++s.since_pause;
-  if (sparse) {
-    ++s.display_cycle;
-    if (k_option == -s.display_cycle) s.display_cycle = 0;
+const SearchRules search_rules = {true, true, false, false};
+
+namespace {
+
+// Whether the solution in x[1..n] lies below the stop sequence.
+bool below_stop_sequence() {
+  const SearchState& s = search;
+  if (s.use_stop != 1) return false;
+  for (int j = 1; j <= s.stop_count; ++j) {
+    const long c = NTL::compare(s.unknowns[j], s.stop_seq[j]);
+    if (c != 0) return c < 0;
   }
-  if (!sparse || s.display_cycle == 1) {
-    write_solution_row(s.solution_count, s.unknowns, s.n);
-    if (sparse) line_end();
+  return false;
+}
+
+}  // namespace
+
+void record_solution() { record_under_display_option(messages[0], nullptr); }
+
+// A solution below the stop sequence ends the search instead: every later
+// one lies below it too.
+bool record_completion() {
+  if (below_stop_sequence()) {
+    search.depth = -1;
+    return false;
   }
-  if (s.unknowns[s.n] >= s.largest_last) s.largest_last = s.unknowns[s.n];
-  if (s.solution_count == 1) s.smallest_first = s.unknowns[1];
-  if (s.unknowns[1] <= s.smallest_first) s.smallest_first = s.unknowns[1];
-  if (positive && k_option == s.since_pause) {
-    read_answer(kAnswerSigned, load_prompt(messages[0]));
-    s.pause_k = reader.input_value;
-    line_end();
-    line_end();
-    s.since_pause = 0;
-  }
+  record_solution();
+  keep_last_shown();
+  return true;
 }

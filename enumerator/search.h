@@ -11,6 +11,7 @@
 #include <NTL/vector.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 using NTL::Vec;
 using NTL::ZZ;
@@ -79,12 +80,30 @@ void pop_unit_fraction();
 void backtrack_type1();
 void backtrack_type2();
 
-// Supplied by each program.
+// The bounds of the next unknown and the search steps. Both programs search
+// alike but for the differences below; each program defines its rules.
+struct SearchRules {
+  bool cost_test;         // type 2: plain bound when y0^(n-k) exceeds 10^7
+  bool stop_test;         // a stop sequence with M ends the search early
+  bool raise_to_bound_n;  // every lower bound is at least N
+  bool empty_range_test;  // a lower bound above the upper bound backtracks
+};
+extern const SearchRules search_rules;
+
 const ZZ& next_unknown_bounds(int k, const ZZ& den, const ZZ& num);
 void search_step_type1();
 void search_step_type2();
+
+// Supplied by each program.
 void record_solution();
 void print_summary();
+// Records the solution in x[1..n] (with the program's own checks) and keeps
+// its copy while K < -1; false when the search ends instead.
+bool record_completion();
+
+// Gives each vector n+1 entries, all 0. False, with the vectors emptied,
+// when they would not fit in this machine's memory.
+bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n);
 
 // Write the solution row "\t \t \t <number>  :      x1\t \tx2\t \t...".
 void write_solution_row(int64_t number, const Vec<ZZ>& values, int n);

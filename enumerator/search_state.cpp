@@ -1,3 +1,6 @@
+#include <sys/sysinfo.h>
+
+#include <new>
 #include <string>
 
 #include "console.h"
@@ -26,6 +29,24 @@ void pop_unit_fraction() {
   NTL::div(s.partial_den, s.partial_den, x);
   NTL::sub(s.partial_num, s.partial_num, s.partial_den);
   NTL::div(s.partial_num, s.partial_num, x);
+}
+
+bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
+  // A length the memory cannot hold is refused before it is tried: the
+  // allocation alone would exhaust the machine.
+  struct sysinfo info {};
+  const double bytes = static_cast<double>(vectors.size()) * static_cast<double>(n + 1) * sizeof(ZZ);
+  if (sysinfo(&info) == 0 && bytes >= static_cast<double>(info.totalram) * info.mem_unit / 2) return false;
+  try {
+    for (Vec<ZZ>* v : vectors) {
+      v->SetLength(n + 1);
+      for (long i = 0; i <= n; ++i) NTL::clear((*v)[i]);
+    }
+  } catch (const std::bad_alloc&) {
+    for (Vec<ZZ>* v : vectors) v->kill();
+    return false;
+  }
+  return true;
 }
 
 void write_solution_row(int64_t number, const Vec<ZZ>& values, int n) {

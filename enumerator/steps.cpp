@@ -1,35 +1,18 @@
-// Search steps of the enumerator: one step at the current depth.
+// Search steps: one step at the current depth, in decreasing lexicographic
+// order of the unknowns.
 #include "step_common.h"
 #include "word_search.h"
 
-const SearchRules search_rules = {true, true, false, false};
-
 namespace {
 
-// Whether the solution in x[1..n] lies below the stop sequence.
-bool below_stop_sequence() {
-  SearchState& s = search;
-  if (s.use_stop != 1) return false;
-  for (int j = 1; j <= s.stop_count; ++j) {
-    const long c = NTL::compare(s.unknowns[j], s.stop_seq[j]);
-    if (c != 0) return c < 0;
-  }
-  return false;
+// The lower bound, raised to N, lies above the upper bound: no candidate.
+bool empty_range(int k) {
+  const SearchState& s = search;
+  if (!search_rules.empty_range_test || !(k == 0 || k < s.n - 1)) return false;
+  return s.lower_bounds[k + 1] > s.upper_bound;
 }
 
 }  // namespace
-
-// Records the solution in x[1..n]; false when it lies below the stop
-// sequence, which ends the search instead.
-bool record_completion() {
-  if (below_stop_sequence()) {
-    search.depth = -1;
-    return false;
-  }
-  record_solution();
-  keep_last_shown();
-  return true;
-}
 
 void search_step_type1() {
   if (word_search_step(1)) return;
@@ -37,7 +20,7 @@ void search_step_type1() {
   const int k = s.depth;
   next_unknown_bounds(k, s.partial_den, s.partial_num);
   if (s.depth == -1) return;
-  if (open_unknowns_exceed_m()) return backtrack_type1();
+  if (empty_range(k) || open_unknowns_exceed_m()) return backtrack_type1();
   if (s.unknowns[k] <= s.upper_bound) {
     if (!NTL::IsZero(s.bound_remainder)) {
       if (k < s.n - 1) return descend_to_bound(k);
@@ -56,7 +39,7 @@ void search_step_type2() {
   const int k = s.depth;
   next_unknown_bounds(k, s.partial_den, s.partial_num);
   if (s.depth == -1) return;
-  if (open_unknowns_exceed_m()) return backtrack_type2();
+  if (empty_range(k) || open_unknowns_exceed_m()) return backtrack_type2();
   if (s.unknowns[k] < s.upper_bound) {
     if (!NTL::IsZero(s.bound_remainder)) {
       if (k < s.n - 1) return descend_to_bound(k);

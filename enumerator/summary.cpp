@@ -1,7 +1,7 @@
 // Closing summary of a calculation of the enumerator.
 #include "catalogue.h"
 #include "console.h"
-#include "search.h"
+#include "report.h"
 
 namespace {
 
@@ -17,26 +17,7 @@ void write_sequence(const Vec<ZZ>& values, int count) {
 
 void print_summary() {
   const SearchState& s = search;
-  line_end();
-  line_end();
-  write_text(messages[6]);
-  write_int(s.n);
-  write_text(messages[7]);
-  write_zz(s.p_entered);
-  write_char('/');
-  write_zz(s.q_entered);
-  if (s.p_entered != s.p_reduced) {
-    write_text(" = ");
-    write_zz(s.p_reduced);
-    write_char('/');
-    write_zz(s.q_reduced);
-  }
-  write_text(" ,  (n = ");
-  write_int(s.n);
-  write_text(") ,");
-  write_text(messages[8]);
-  write_int(s.solution_count);
-  write_text(messages[9]);
+  write_summary_opening(messages[6], messages[7], messages[8], messages[9]);
   write_text(messages[s.equation_type == 2 ? 10 : 11]);
   if (s.use_options == 0) {
     line_end();

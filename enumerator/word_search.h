@@ -10,15 +10,6 @@
 
 #include "search.h"
 
-// What distinguishes the search of each program; each program defines one.
-struct SearchRules {
-  bool cost_test;          // type 2: plain bound when y0^(n-k) exceeds 10^7
-  bool stop_test;          // the stop sequence ends the search
-  bool raise_to_bound_n;   // every lower bound is at least N
-  bool empty_range_test;   // a lower bound above the upper bound backtracks
-};
-extern const SearchRules search_rules;
-
 // Whether the steps may use machine words (on by default; tests and
 // benchmarks turn it off to run the ZZ routines alone).
 extern bool word_search_enabled;
@@ -37,7 +28,3 @@ bool word_search_step(int type);
 
 // Copies the machine-word state back into the ZZ state, if it is in use.
 void sync_search_state();
-
-// Supplied by each program: records the solution in x[1..n] of the ZZ state
-// (with the program's own checks); false when the search ends instead.
-bool record_completion();

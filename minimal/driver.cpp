@@ -1,9 +1,5 @@
 #include "driver.h"
 
-#include <sys/sysinfo.h>
-
-#include <new>
-
 #include "answer_reader.h"
 #include "catalogue.h"
 #include "chain.h"
@@ -15,18 +11,6 @@ namespace {
 
 SmallestChain chain;
 
-int ask_one_of(int kind, int slot) {
-  read_answer(kind, load_prompt(messages[slot]));
-  return reader.choice;
-}
-
-void ask_number(int slot, bool nonzero, ZZ& into) {
-  reader.nonzero_required = nonzero ? 1 : 0;
-  read_answer(kAnswerNatural, load_prompt(messages[slot]));
-  reader.nonzero_required = 0;
-  into = reader.input_value;
-}
-
 bool differs_from_parity(const ZZ& v, int parity) {
   const bool odd = NTL::IsOdd(v);
   return (parity == 1 && !odd) || (parity == 2 && odd);
@@ -35,8 +19,8 @@ bool differs_from_parity(const ZZ& v, int parity) {
 // Asks the constraints; returns false when they end the calculation.
 bool ask_constraints() {
   SearchState& s = search;
-  s.equation_type = ask_one_of(kAnswerType, 23);
-  s.parity = ask_one_of(kAnswerParity, 24);
+  s.equation_type = ask_choice(kAnswerType, messages[23]);
+  s.parity = ask_choice(kAnswerParity, messages[24]);
   if (s.parity == 1 && !NTL::IsOdd(s.q_reduced)) {
     write_text(messages[25]);
     return false;
@@ -45,8 +29,8 @@ bool ask_constraints() {
 
   ZZ bound_n, bound_m;
   for (;;) {
-    ask_number(26, false, bound_n);
-    ask_number(27, false, bound_m);
+    ask_natural(messages[26], false, bound_n);
+    ask_natural(messages[27], false, bound_m);
     if (NTL::IsZero(bound_n) || NTL::IsZero(bound_m) || bound_n < bound_m) break;
     write_text(messages[28]);
   }
@@ -61,8 +45,8 @@ bool ask_constraints() {
   }
 
   for (;;) {
-    ask_number(29, false, s.n_min);
-    ask_number(30, false, s.n_max);
+    ask_natural(messages[29], false, s.n_min);
+    ask_natural(messages[30], false, s.n_max);
     if (NTL::IsZero(s.n_min) || NTL::IsZero(s.n_max) || s.n_min < s.n_max) break;
     write_text(messages[31]);
   }
@@ -107,14 +91,6 @@ void reset_calculation() {
   s.step = 1;
 }
 
-// Whether three vectors of n+1 values fit in this machine's memory.
-bool vectors_fit(long n) {
-  struct sysinfo info {};
-  if (sysinfo(&info) != 0) return true;
-  const double bytes = 3.0 * static_cast<double>(n + 1) * sizeof(ZZ);
-  return bytes < static_cast<double>(info.totalram) * info.mem_unit / 2;
-}
-
 // Per-length resets; false when the length cannot be held.
 bool start_length() {
   SearchState& s = search;
@@ -126,15 +102,7 @@ bool start_length() {
   NTL::clear(s.largest_last);
   s.since_pause = 0;
   s.display_cycle = 0;
-  if (!vectors_fit(s.n)) return false;
-  try {
-    for (Vec<ZZ>* v : {&s.unknowns, &s.lower_bounds, &s.last_shown}) {
-      v->SetLength(s.n + 1);
-      for (long i = 0; i <= s.n; ++i) NTL::clear((*v)[i]);
-    }
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  if (!size_search_vectors({&s.unknowns, &s.lower_bounds, &s.last_shown}, s.n)) return false;
   s.depth = 0;
   return true;
 }
@@ -176,20 +144,20 @@ void test_length() {
 int run_minimal_length_calculation() {
   SearchState& s = search;
   reset_calculation();
-  ask_number(20, true, s.p_entered);
-  ask_number(21, true, s.q_entered);
+  ask_natural(messages[20], true, s.p_entered);
+  ask_natural(messages[21], true, s.q_entered);
   const ZZ g = NTL::GCD(s.p_entered, s.q_entered);
   NTL::div(s.p_reduced, s.p_entered, g);
   NTL::div(s.q_reduced, s.q_entered, g);
 
-  s.use_constraints = ask_one_of(kAnswerYesNo, 22);
+  s.use_constraints = ask_choice(kAnswerYesNo, messages[22]);
   if (s.use_constraints == 1) {
     if (!ask_constraints()) return 0;
     // Every pass of the loop below begins by raising the length.
     if (!NTL::IsZero(s.n_current)) NTL::sub(s.n_current, s.n_current, 1);
   }
   if (s.use_constraints == 0 && s.p_reduced >= s.q_reduced) {
-    s.exclude_one = ask_one_of(kAnswerYesNo, 33);
+    s.exclude_one = ask_choice(kAnswerYesNo, messages[33]);
     if (s.exclude_one == 1) s.bound_n = 2;
   }
   s.pause_k = 1;

@@ -1,8 +1,11 @@
-// Recording of each solution; the first one announces the minimal length.
-#include "answer_reader.h"
+// Recording of each solution of the minimal-length finder: the first one
+// announces the length found.
 #include "catalogue.h"
 #include "console.h"
-#include "search.h"
+#include "report.h"
+#include "step_common.h"
+
+const SearchRules search_rules = {false, false, true, true};
 
 namespace {
 
@@ -19,30 +22,10 @@ void write_banner() {
 
 }  // namespace
 
-void record_solution() {
-  SearchState& s = search;
-  const ZZ& k_option = s.pause_k;
-  const bool positive = NTL::sign(k_option) > 0;
-  const bool sparse = k_option < -1;
-  ++s.solution_count;
-  if (positive) ++s.since_pause;
-  if (sparse) {
-    ++s.display_cycle;
-    if (k_option == -s.display_cycle) s.display_cycle = 0;
-  }
-  if (s.solution_count == 1) write_banner();
-  if (!sparse || s.display_cycle == 1) {
-    write_solution_row(s.solution_count, s.unknowns, s.n);
-    if (sparse) line_end();
-  }
-  if (s.unknowns[s.n] >= s.largest_last) s.largest_last = s.unknowns[s.n];
-  if (s.solution_count == 1) s.smallest_first = s.unknowns[1];
-  if (s.unknowns[1] <= s.smallest_first) s.smallest_first = s.unknowns[1];
-  if (positive && k_option == s.since_pause) {
-    read_answer(kAnswerSigned, load_prompt(messages[6]));
-    s.pause_k = reader.input_value;
-    line_end();
-    line_end();
-    s.since_pause = 0;
-  }
+void record_solution() { record_under_display_option(messages[6], write_banner); }
+
+bool record_completion() {
+  record_solution();
+  keep_last_shown();
+  return true;
 }

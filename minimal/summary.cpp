@@ -1,30 +1,11 @@
 // Closing summary of a calculation of the minimal-length finder.
 #include "catalogue.h"
 #include "console.h"
-#include "search.h"
+#include "report.h"
 
 void print_summary() {
   const SearchState& s = search;
-  line_end();
-  line_end();
-  write_text(messages[7]);
-  write_int(s.n);
-  write_text(messages[8]);
-  write_zz(s.p_entered);
-  write_char('/');
-  write_zz(s.q_entered);
-  if (s.p_entered != s.p_reduced) {
-    write_text(" = ");
-    write_zz(s.p_reduced);
-    write_char('/');
-    write_zz(s.q_reduced);
-  }
-  write_text(" ,  (n = ");
-  write_int(s.n);
-  write_text(") ,");
-  write_text(messages[9]);
-  write_int(s.solution_count);
-  write_text(messages[10]);
+  write_summary_opening(messages[7], messages[8], messages[9], messages[10]);
   write_text(messages[s.equation_type == 2 ? 11 : 12]);
   line_end();
   write_text(messages[s.parity == 2 ? 13 : s.parity == 1 ? 14 : 15]);
