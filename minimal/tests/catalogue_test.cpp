@@ -4,20 +4,17 @@
 // fixed word for word, and the fill of the slots.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalogue.h"
+#include "catalogue_rules.h"
 
 namespace {
 
-constexpr int kFrench = 1;
-constexpr int kEnglish = 2;
-constexpr int kGerman = 4;
-constexpr int kChinese = 6;
-const char* const kLanguageNames[kLanguages + 1] = {
-    "", "French", "English", "Spanish", "German", "Portuguese", "Chinese", "Italian"};
+using namespace catalogue_rules;
+
+static_assert(kLanguages == kLanguageCount, "the catalogue counts languages otherwise");
 
 // The English texts as documented. The credit line (39) and the sentence on
 // the implementation (60) have wording of our own and are checked separately.
@@ -90,6 +87,9 @@ const char* const kEnglishTexts[kBrelmitSlots] = {
     /* 65 */ "\n \t New calculation? Yes [1] / End [0] : ",
 };
 
+const Catalogue kCatalogue{&brelmit_texts, kBrelmitSlots, kEnglishTexts, messages,
+                           &fill_catalogue};
+
 // Every prompt goes through a 256-byte buffer; those of the calculation
 // dialogue through a shorter copy of their own.
 const int kPromptSlots[] = {6, 20, 21, 22, 23, 24, 26, 27, 29, 30, 33, 42, 65};
@@ -97,121 +97,9 @@ const int kDialoguePromptSlots[] = {20, 21, 22, 23, 24, 26, 27, 29, 30, 33};
 constexpr std::size_t kLongestPrompt = 195;
 constexpr std::size_t kLongestDialoguePrompt = 92;
 
-const char* const kFullWidthMarks[] = {"：", "？", "。", "，", "（", "）", "！", "、"};
-
 // Chinese slots that keep spaces after a full-width mark, as the spacing table says.
 bool keeps_spaces_after_full_width(int slot) {
   return slot == 5 || slot == 6 || slot == 16 || slot == 17 || slot == 65;
-}
-
-std::string text_of(int language, int slot) {
-  const char* text = brelmit_texts(language)[slot];
-  return text ? text : "";
-}
-
-// The English text a translation is measured against: the documented one, or
-// ours where the wording is ours.
-std::string english_reference(int slot) {
-  return kEnglishTexts[slot] ? kEnglishTexts[slot] : text_of(kEnglish, slot);
-}
-
-std::string where(int language, int slot) {
-  return std::string(kLanguageNames[language]) + " slot " + std::to_string(slot);
-}
-
-// Shows line ends and tabs as \n and \t, so that failures show the layout.
-std::string escaped(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
-  }
-  return out + "\"";
-}
-
-bool contains(const std::string& text, const std::string& piece) {
-  return text.find(piece) != std::string::npos;
-}
-
-// Strict UTF-8 decoding: no overlong form, no surrogate, nothing above U+10FFFF.
-bool decode_utf8(const std::string& text, std::vector<char32_t>* code_points) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char lead = text[i];
-    int extra;
-    char32_t cp;
-    if (lead < 0x80) { extra = 0; cp = lead; }
-    else if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; cp = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; cp = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; cp = lead & 0x07; }
-    else return false;
-    if (i + extra >= text.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char next = text[i + k];
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    code_points->push_back(cp);
-    i += extra + 1;
-  }
-  return true;
-}
-
-// Only the line ends and tabs of a text, in order.
-std::string line_ends_and_tabs(const std::string& text) {
-  std::string marks;
-  for (char c : text)
-    if (c == '\n' || c == '\t') marks += c;
-  return marks;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
-
-std::string trailing_layout(const std::string& text) {
-  std::size_t begin = text.size();
-  while (begin > 0 && is_blank(text[begin - 1])) --begin;
-  return text.substr(begin);
-}
-
-std::size_t spaces_from(const std::string& text, std::size_t pos) {
-  std::size_t count = 0;
-  while (pos + count < text.size() && text[pos + count] == ' ') ++count;
-  return count;
-}
-
-std::size_t spaces_at_start(const std::string& text) { return spaces_from(text, 0); }
-
-std::size_t spaces_at_end(const std::string& text) {
-  std::size_t count = 0;
-  while (count < text.size() && text[text.size() - 1 - count] == ' ') ++count;
-  return count;
-}
-
-// Byte offsets of full-width marks followed by spaces and then a line end, a
-// tab or the end of the text; a mark right at the end is let pass when
-// `allow_at_end` is set.
-std::vector<std::size_t> spaced_full_width_marks(const std::string& text, bool allow_at_end) {
-  std::vector<std::size_t> faults;
-  for (const char* mark : kFullWidthMarks) {
-    const std::size_t length = std::strlen(mark);
-    for (std::size_t pos = text.find(mark); pos != std::string::npos;
-         pos = text.find(mark, pos + length)) {
-      const std::size_t after = pos + length;
-      const std::size_t spaces = spaces_from(text, after);
-      if (spaces == 0) continue;
-      const std::size_t next = after + spaces;
-      if (next == text.size()) {
-        if (!allow_at_end) faults.push_back(pos);
-      } else if (text[next] == '\n' || text[next] == '\t') {
-        faults.push_back(pos);
-      }
-    }
-  }
-  return faults;
 }
 
 // A text's layout runs: its leading blanks, each inner run of blanks that holds
@@ -352,105 +240,47 @@ const SpacingRule kSpacingRules[] = {
     {65, 65, Place::kEnd, 5, 5, kAsEuropean},
 };
 
-bool ends_with_full_width_mark(const std::string& text, std::size_t end) {
-  for (const char* mark : kFullWidthMarks) {
-    const std::size_t length = std::strlen(mark);
-    if (end >= length && text.compare(end - length, length, mark) == 0) return true;
-  }
-  return false;
-}
-
 TEST(BrelmitCatalogue, EnglishTextsAreTheDocumentedOnes) {
-  for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-    if (kEnglishTexts[slot] == nullptr) continue;
-    EXPECT_EQ(text_of(kEnglish, slot), std::string(kEnglishTexts[slot])) << "slot " << slot;
-  }
-
-  const std::string credit = text_of(kEnglish, 39);
-  EXPECT_TRUE(contains(credit, "C++") && contains(credit, "NTL")) << escaped(credit);
-
+  expect_documented_english(kCatalogue, 39);
   // Slot 60: a fixed head, then one sentence of our own on the implementation.
-  const std::string head = " \n \t ";
-  const std::string implementation = text_of(kEnglish, 60);
-  ASSERT_GT(implementation.size(), head.size()) << escaped(implementation);
-  EXPECT_EQ(implementation.substr(0, head.size()), head);
-  const std::string sentence = implementation.substr(head.size());
-  EXPECT_TRUE(contains(sentence, "C++") && contains(sentence, "NTL")) << escaped(sentence);
-  EXPECT_EQ(line_ends_and_tabs(sentence), "") << escaped(sentence);
+  expect_own_sentence(kCatalogue.text_of(kEnglish, 60), " \n \t ", "", {"C++", "NTL"});
 }
 
 TEST(BrelmitCatalogue, QuotedTranslationsAreExactAfterTheFill) {
-  struct Quoted {
-    int language;
-    int slot;
-    const char* text;
-  };
-  const Quoted quoted[] = {
-      {kFrench, 1, "  fractions unitaires"},
-      {kFrench, 2, "  différentes."},
-      {kFrench, 6,
-       "\n \n \t Nombre K de solutions suivantes à afficher ou autre option :  \n \n \t [K] / "
-       "[zéro, pas de limite] / [-1, arrêter] / [-K (K>1), pas de  limite et affichage toutes "
-       "les K solutions] ?    \t"},
-      {kChinese, 1, "  个单位分数"},
-      {kChinese, 2, "  不同。"},
-  };
-  for (const Quoted& q : quoted) {
-    fill_catalogue(q.language);
-    const char* text = messages[q.slot];
-    ASSERT_NE(text, nullptr) << where(q.language, q.slot);
-    EXPECT_EQ(std::string(text), std::string(q.text)) << where(q.language, q.slot);
-  }
+  expect_quoted_texts_after_fill(
+      kCatalogue,
+      {
+          {kFrench, 1, "  fractions unitaires"},
+          {kFrench, 2, "  différentes."},
+          {kFrench, 6,
+           "\n \n \t Nombre K de solutions suivantes à afficher ou autre option :  \n \n \t [K] / "
+           "[zéro, pas de limite] / [-1, arrêter] / [-K (K>1), pas de  limite et affichage toutes "
+           "les K solutions] ?    \t"},
+          {kChinese, 1, "  个单位分数"},
+          {kChinese, 2, "  不同。"},
+      });
 }
 
-TEST(BrelmitCatalogue, EveryTextIsNonEmptyCleanUtf8) {
-  for (int language = 1; language <= kLanguages; ++language) {
-    for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-      const std::string text = text_of(language, slot);
-      EXPECT_FALSE(text.empty()) << where(language, slot);
-      std::vector<char32_t> code_points;
-      ASSERT_TRUE(decode_utf8(text, &code_points)) << where(language, slot) << " is not UTF-8";
-      for (char32_t cp : code_points) {
-        const bool control = (cp < 0x20 && cp != '\n' && cp != '\t') || (cp >= 0x7F && cp <= 0x9F);
-        EXPECT_FALSE(control) << where(language, slot) << " holds control character U+"
-                              << std::hex << static_cast<unsigned>(cp) << std::dec;
-        EXPECT_NE(cp, U'"') << where(language, slot) << " holds a double quote";
-        EXPECT_NE(cp, U'\\') << where(language, slot) << " holds a backslash";
-      }
-    }
-  }
+TEST(BrelmitCatalogue, EveryTextIsNonEmptyCleanUtf8) { expect_clean_utf8(kCatalogue); }
+
+TEST(BrelmitCatalogue, PromptsFitTheirBuffers) {
+  expect_prompts_fit(kCatalogue, kPromptSlots, kLongestPrompt);
+  expect_prompts_fit(kCatalogue, kDialoguePromptSlots, kLongestDialoguePrompt);
 }
 
 TEST(BrelmitCatalogue, LineEndsAndTabsComeInTheEnglishOrder) {
-  for (int language = 1; language <= kLanguages; ++language) {
-    for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-      EXPECT_EQ(line_ends_and_tabs(text_of(language, slot)),
-                line_ends_and_tabs(english_reference(slot)))
-          << where(language, slot) << ": " << escaped(text_of(language, slot));
-    }
-  }
-}
-
-TEST(BrelmitCatalogue, PromptsFitTheirBuffers) {
-  for (int language = 1; language <= kLanguages; ++language) {
-    for (int slot : kPromptSlots) {
-      EXPECT_LE(text_of(language, slot).size(), kLongestPrompt) << where(language, slot);
-    }
-    for (int slot : kDialoguePromptSlots) {
-      EXPECT_LE(text_of(language, slot).size(), kLongestDialoguePrompt) << where(language, slot);
-    }
-  }
+  expect_english_line_ends_and_tabs(kCatalogue);
 }
 
 // At the beginnings and ends of the texts and next to their line ends and
 // tabs, the translations carry the English spaces, widened at the places of
 // kSpacingRules; in Chinese, a full-width mark takes no space after it.
 TEST(BrelmitCatalogue, TranslationsAreSpacedLikeEnglishSaveTheWiderPlaces) {
-  for (int language = 1; language <= kLanguages; ++language) {
+  for (int language = 1; language <= kLanguageCount; ++language) {
     if (language == kEnglish) continue;
     for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-      const std::string text = text_of(language, slot);
-      std::vector<LayoutRun> expected = layout_runs(english_reference(slot));
+      const std::string text = kCatalogue.text_of(language, slot);
+      std::vector<LayoutRun> expected = layout_runs(kCatalogue.english_reference(slot));
       for (const SpacingRule& rule : kSpacingRules) {
         if (slot < rule.first_slot || slot > rule.last_slot) continue;
         std::size_t count = rule.european;
@@ -479,60 +309,34 @@ TEST(BrelmitCatalogue, TranslationsAreSpacedLikeEnglishSaveTheWiderPlaces) {
 
 TEST(BrelmitCatalogue, ChineseTakesNoSpaceAfterAFullWidthMark) {
   for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-    if (keeps_spaces_after_full_width(slot)) continue;
-    const std::string text = text_of(kChinese, slot);
-    for (std::size_t pos : spaced_full_width_marks(text, false)) {
-      ADD_FAILURE() << where(kChinese, slot) << ": space after the full-width mark at byte "
-                    << pos << " in " << escaped(text);
-    }
+    if (!keeps_spaces_after_full_width(slot))
+      expect_no_space_after_full_width_marks(kCatalogue, slot, false);
   }
 }
 
 TEST(BrelmitCatalogue, RepeatedMessagesAgree) {
-  for (int language = 1; language <= kLanguages; ++language) {
+  for (int language = 1; language <= kLanguageCount; ++language) {
     // Two ends of the calculation share one message.
-    EXPECT_EQ(text_of(language, 34), text_of(language, 25))
+    EXPECT_EQ(kCatalogue.text_of(language, 34), kCatalogue.text_of(language, 25))
         << kLanguageNames[language];
 
     // Slot 31 is slot 28 without the space before its closing line ends;
     // Chinese keeps them identical.
-    const std::string retry = text_of(language, 31);
+    const std::string retry = kCatalogue.text_of(language, 31);
     std::string expected = retry;
     if (language != kChinese)
       expected.insert(retry.size() - trailing_layout(retry).size(), " ");
-    EXPECT_EQ(text_of(language, 28), expected) << kLanguageNames[language];
+    EXPECT_EQ(kCatalogue.text_of(language, 28), expected) << kLanguageNames[language];
   }
 }
 
 TEST(BrelmitCatalogue, VersionTagAndImplementationSentenceInEveryLanguage) {
-  for (int language = 1; language <= kLanguages; ++language) {
-    EXPECT_TRUE(contains(text_of(language, 64), "BRELMIT")) << where(language, 64);
-    const std::string implementation = text_of(language, 60);
-    EXPECT_TRUE(contains(implementation, "C++") && contains(implementation, "NTL"))
-        << where(language, 60) << ": " << escaped(implementation);
-  }
+  expect_in_every_language(kCatalogue, 64, {"BRELMIT"});
+  expect_in_every_language(kCatalogue, 60, {"C++", "NTL"});
 }
 
 TEST(BrelmitCatalogue, FillGivesEverySlotTheChosenLanguage) {
-  // The answer word for "yes" in the new-calculation question tells the
-  // languages apart, so a table filed under the wrong code shows up.
-  const char* const yes[kLanguages + 1] = {"", "Oui [1]", "Yes [1]", "Sí [1]", "Ja [1]",
-                                           "Sim [1]", "是 [1]", "Sì [1]"};
-  std::vector<std::vector<std::string>> filled(kLanguages + 1);
-  for (int language = 1; language <= kLanguages; ++language) {
-    fill_catalogue(language);
-    for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-      ASSERT_NE(messages[slot], nullptr) << where(language, slot);
-      EXPECT_EQ(std::string(messages[slot]), text_of(language, slot)) << where(language, slot);
-      filled[language].push_back(messages[slot]);
-    }
-    EXPECT_TRUE(contains(filled[language][65], yes[language]))
-        << where(language, 65) << ": " << escaped(filled[language][65]);
-    for (int other = 1; other < language; ++other) {
-      EXPECT_NE(filled[language], filled[other])
-          << kLanguageNames[language] << " and " << kLanguageNames[other] << " fill alike";
-    }
-  }
+  expect_fill_gives_chosen_language(kCatalogue, 65);
 }
 
 }  // namespace
