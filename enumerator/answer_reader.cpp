@@ -43,10 +43,22 @@ bool check_single(int kind, const char* answer, int len) {
   const char c = answer[0];
   char low = '0', high = '1';
   switch (kind) {
-    case kAnswerYesNo: low = '0'; high = '1'; break;
-    case kAnswerType: low = '1'; high = '2'; break;
-    case kAnswerParity: low = '0'; high = '2'; break;
-    default: low = '1'; high = '7'; break;
+    case kAnswerYesNo:
+      low = '0';
+      high = '1';
+      break;
+    case kAnswerType:
+      low = '1';
+      high = '2';
+      break;
+    case kAnswerParity:
+      low = '0';
+      high = '2';
+      break;
+    default:
+      low = '1';
+      high = '7';
+      break;
   }
   if (c < low || c > high) return false;
   reader.choice = c - '0';
@@ -151,9 +163,15 @@ int read_answer(int kind, const char* prompt) {
     if (static_cast<int>(std::strlen(reader.answer_buf)) != len) continue;
     bool accepted;
     switch (kind) {
-      case kAnswerNatural: accepted = check_natural(reader.answer_buf, len); break;
-      case kAnswerSigned: accepted = check_signed(reader.answer_buf, len); break;
-      default: accepted = check_single(kind, reader.answer_buf, len); break;
+      case kAnswerNatural:
+        accepted = check_natural(reader.answer_buf, len);
+        break;
+      case kAnswerSigned:
+        accepted = check_signed(reader.answer_buf, len);
+        break;
+      default:
+        accepted = check_single(kind, reader.answer_buf, len);
+        break;
     }
     if (accepted) return 0;
   }

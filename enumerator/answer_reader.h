@@ -19,10 +19,10 @@ enum : int {
 struct ReaderState {
   char answer_buf[200] = {};
   char prompt_buf[256] = {};
-  int choice = 0;         // result of the one-character kinds
-  NTL::ZZ input_value;    // result of kinds 4 and 5
+  int choice = 0;       // result of the one-character kinds
+  NTL::ZZ input_value;  // result of kinds 4 and 5
   int nonzero_required = 0;
-  NTL::ZZ digit;          // value of the character last examined
+  NTL::ZZ digit;  // value of the character last examined
   // Prompt for the values of a start or stop sequence (enumerator only).
   int index_prompt_active = 0;
   char index_prompt_head[16] = {};

@@ -6,9 +6,7 @@ namespace {
 
 void end_search() { search.depth = -1; }
 
-bool first_below_its_bound() {
-  return search.unknowns[1] < search.lower_bounds[1];
-}
+bool first_below_its_bound() { return search.unknowns[1] < search.lower_bounds[1]; }
 
 // x[k] - step < lo[k]: no lower candidate at level k.
 bool no_lower_candidate(int k) {

@@ -67,12 +67,16 @@ void store_lower_bound(int k) {
   const bool odd = NTL::IsOdd(lo);
   switch (s.parity) {
     case 1:
-      if (!odd) NTL::add(lo, lo, 1);
-      else if (!last) NTL::add(lo, lo, 2);
+      if (!odd)
+        NTL::add(lo, lo, 1);
+      else if (!last)
+        NTL::add(lo, lo, 2);
       break;
     case 2:
-      if (odd) NTL::add(lo, lo, 1);
-      else if (!last) NTL::add(lo, lo, 2);
+      if (odd)
+        NTL::add(lo, lo, 1);
+      else if (!last)
+        NTL::add(lo, lo, 2);
       break;
     default:
       if (!last) NTL::add(lo, lo, 1);

@@ -16,9 +16,7 @@ void sum_chain(SmallestChain& chain, int n) {
   NTL::div(chain.den, chain.den, g);
 }
 
-void chain_term(const SmallestChain& chain, int j, ZZ& out) {
-  NTL::add(out, chain.first, chain.step * (j - 1));
-}
+void chain_term(const SmallestChain& chain, int j, ZZ& out) { NTL::add(out, chain.first, chain.step * (j - 1)); }
 
 void write_chain_row(const SmallestChain& chain, int n) {
   write_text("\n \t \t \t ");

@@ -40,9 +40,7 @@ void console_set_output(std::FILE* s) {
 
 std::FILE* console_output() { return stream(); }
 
-void write_bytes(const char* bytes, std::size_t count) {
-  std::fwrite(bytes, 1, count, stream());
-}
+void write_bytes(const char* bytes, std::size_t count) { std::fwrite(bytes, 1, count, stream()); }
 
 void write_text(const char* text) { write_bytes(text, std::strlen(text)); }
 

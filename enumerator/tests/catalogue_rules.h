@@ -20,8 +20,8 @@ constexpr int kGerman = 4;
 constexpr int kChinese = 6;
 constexpr int kItalian = 7;
 constexpr int kLanguageCount = 7;
-inline constexpr const char* kLanguageNames[kLanguageCount + 1] = {
-    "", "French", "English", "Spanish", "German", "Portuguese", "Chinese", "Italian"};
+inline constexpr const char* kLanguageNames[kLanguageCount + 1] = {"",       "French",     "English", "Spanish",
+                                                                   "German", "Portuguese", "Chinese", "Italian"};
 
 inline constexpr const char* kFullWidthMarks[] = {"：", "？", "。", "，", "（", "）", "！", "、"};
 
@@ -54,9 +54,12 @@ inline std::string where(int language, int slot) {
 inline std::string escaped(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -78,19 +81,27 @@ inline bool decode_utf8(const std::string& text, std::vector<char32_t>* code_poi
     const unsigned char lead = text[i];
     int extra;
     char32_t cp;
-    if (lead < 0x80) { extra = 0; cp = lead; }
-    else if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; cp = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; cp = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; cp = lead & 0x07; }
-    else return false;
+    if (lead < 0x80) {
+      extra = 0;
+      cp = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      cp = lead & 0x07;
+    } else
+      return false;
     if (i + extra >= text.size()) return false;
     for (int k = 1; k <= extra; ++k) {
       const unsigned char next = text[i + k];
       if ((next & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (next & 0x3F);
     }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
       return false;
     code_points->push_back(cp);
     i += extra + 1;
@@ -137,13 +148,11 @@ inline std::size_t spaces_at_end(const std::string& text) {
 // Byte offsets of full-width marks followed by spaces and then a line end, a
 // tab or the end of the text; a mark right at the end is let pass when
 // `allow_at_end` is set.
-inline std::vector<std::size_t> spaced_full_width_marks(const std::string& text,
-                                                        bool allow_at_end) {
+inline std::vector<std::size_t> spaced_full_width_marks(const std::string& text, bool allow_at_end) {
   std::vector<std::size_t> faults;
   for (const char* mark : kFullWidthMarks) {
     const std::size_t length = std::strlen(mark);
-    for (std::size_t pos = text.find(mark); pos != std::string::npos;
-         pos = text.find(mark, pos + length)) {
+    for (std::size_t pos = text.find(mark); pos != std::string::npos; pos = text.find(mark, pos + length)) {
       const std::size_t after = pos + length;
       const std::size_t spaces = spaces_from(text, after);
       if (spaces == 0) continue;
@@ -169,12 +178,11 @@ inline bool ends_with_full_width_mark(const std::string& text, std::size_t end) 
 
 // Fails for each full-width mark of a Chinese text that is followed by
 // spaces before a line end, a tab or (unless `allow_at_end`) the end.
-inline void expect_no_space_after_full_width_marks(const Catalogue& catalogue, int slot,
-                                                   bool allow_at_end) {
+inline void expect_no_space_after_full_width_marks(const Catalogue& catalogue, int slot, bool allow_at_end) {
   const std::string text = catalogue.text_of(kChinese, slot);
   for (std::size_t pos : spaced_full_width_marks(text, allow_at_end)) {
-    ADD_FAILURE() << where(kChinese, slot) << ": space after the full-width mark at byte " << pos
-                  << " in " << escaped(text);
+    ADD_FAILURE() << where(kChinese, slot) << ": space after the full-width mark at byte " << pos << " in "
+                  << escaped(text);
   }
 }
 
@@ -183,8 +191,7 @@ inline void expect_no_space_after_full_width_marks(const Catalogue& catalogue, i
 inline void expect_documented_english(const Catalogue& catalogue, int credit_slot) {
   for (int slot = 0; slot < catalogue.slots; ++slot) {
     if (catalogue.documented_english[slot] == nullptr) continue;
-    EXPECT_EQ(catalogue.text_of(kEnglish, slot), std::string(catalogue.documented_english[slot]))
-        << "slot " << slot;
+    EXPECT_EQ(catalogue.text_of(kEnglish, slot), std::string(catalogue.documented_english[slot])) << "slot " << slot;
   }
   const std::string credit = catalogue.text_of(kEnglish, credit_slot);
   EXPECT_TRUE(contains_all(credit, {"C++", "NTL"})) << escaped(credit);
@@ -192,8 +199,7 @@ inline void expect_documented_english(const Catalogue& catalogue, int credit_slo
 
 // `text` is `head`, then one sentence of our own that holds every piece and
 // no line end or tab, then `tail`.
-inline void expect_own_sentence(const std::string& text, const std::string& head,
-                                const std::string& tail,
+inline void expect_own_sentence(const std::string& text, const std::string& head, const std::string& tail,
                                 std::initializer_list<const char*> pieces) {
   ASSERT_GT(text.size(), head.size() + tail.size()) << escaped(text);
   EXPECT_EQ(text.substr(0, head.size()), head) << escaped(text);
@@ -210,8 +216,7 @@ struct Quoted {
   const char* text;
 };
 
-inline void expect_quoted_texts_after_fill(const Catalogue& catalogue,
-                                           std::initializer_list<Quoted> quoted) {
+inline void expect_quoted_texts_after_fill(const Catalogue& catalogue, std::initializer_list<Quoted> quoted) {
   for (const Quoted& q : quoted) {
     catalogue.fill(q.language);
     const char* text = catalogue.messages[q.slot];
@@ -231,8 +236,8 @@ inline void expect_clean_utf8(const Catalogue& catalogue) {
       ASSERT_TRUE(decode_utf8(text, &code_points)) << where(language, slot) << " is not UTF-8";
       for (char32_t cp : code_points) {
         const bool control = (cp < 0x20 && cp != '\n' && cp != '\t') || (cp >= 0x7F && cp <= 0x9F);
-        EXPECT_FALSE(control) << where(language, slot) << " holds control character U+"
-                              << std::hex << static_cast<unsigned>(cp) << std::dec;
+        EXPECT_FALSE(control) << where(language, slot) << " holds control character U+" << std::hex
+                              << static_cast<unsigned>(cp) << std::dec;
         EXPECT_NE(cp, U'"') << where(language, slot) << " holds a double quote";
         EXPECT_NE(cp, U'\\') << where(language, slot) << " holds a backslash";
       }
@@ -261,8 +266,7 @@ void expect_prompts_fit(const Catalogue& catalogue, const int (&slots)[N], std::
 }
 
 // The slot's text holds every piece in every language.
-inline void expect_in_every_language(const Catalogue& catalogue, int slot,
-                                     std::initializer_list<const char*> pieces) {
+inline void expect_in_every_language(const Catalogue& catalogue, int slot, std::initializer_list<const char*> pieces) {
   for (int language = 1; language <= kLanguageCount; ++language) {
     const std::string text = catalogue.text_of(language, slot);
     EXPECT_TRUE(contains_all(text, pieces)) << where(language, slot) << ": " << escaped(text);
@@ -272,17 +276,15 @@ inline void expect_in_every_language(const Catalogue& catalogue, int slot,
 // fill() gives every slot the text of the chosen language. The answer word
 // for "yes" in the new-calculation question tells the languages apart, so a
 // table filed under the wrong code shows up.
-inline void expect_fill_gives_chosen_language(const Catalogue& catalogue,
-                                              int new_calculation_slot) {
-  const char* const yes[kLanguageCount + 1] = {"", "Oui [1]", "Yes [1]", "Sí [1]", "Ja [1]",
-                                               "Sim [1]", "是 [1]", "Sì [1]"};
+inline void expect_fill_gives_chosen_language(const Catalogue& catalogue, int new_calculation_slot) {
+  const char* const yes[kLanguageCount + 1] = {"",       "Oui [1]", "Yes [1]", "Sí [1]",
+                                               "Ja [1]", "Sim [1]", "是 [1]",  "Sì [1]"};
   std::vector<std::vector<std::string>> filled(kLanguageCount + 1);
   for (int language = 1; language <= kLanguageCount; ++language) {
     catalogue.fill(language);
     for (int slot = 0; slot < catalogue.slots; ++slot) {
       ASSERT_NE(catalogue.messages[slot], nullptr) << where(language, slot);
-      EXPECT_EQ(std::string(catalogue.messages[slot]), catalogue.text_of(language, slot))
-          << where(language, slot);
+      EXPECT_EQ(std::string(catalogue.messages[slot]), catalogue.text_of(language, slot)) << where(language, slot);
       filled[language].push_back(catalogue.messages[slot]);
     }
     const std::string& question = filled[language][new_calculation_slot];

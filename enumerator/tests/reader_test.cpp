@@ -61,22 +61,22 @@ TEST_P(NumberKinds, AcceptOrRefuseWithoutComment) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumberKinds,
-    ::testing::Values(NumberCase{"0", "0", "0"}, NumberCase{"10", "10", "10"}, NumberCase{"+5", "5", "5"},
-                      NumberCase{"+10", "10", "10"}, NumberCase{"+7", "7", "7"}, NumberCase{"-1", nullptr, "-1"},
-                      NumberCase{"-10", nullptr, "-10"}, NumberCase{"-50", nullptr, "-50"},
-                      NumberCase{"-5", nullptr, "-5"}, NumberCase{"+", nullptr, nullptr},
-                      NumberCase{"-", nullptr, nullptr}, NumberCase{"+0", nullptr, nullptr},
-                      NumberCase{"-0", nullptr, nullptr}, NumberCase{"00", nullptr, nullptr},
-                      NumberCase{"05", nullptr, nullptr}, NumberCase{"007", nullptr, nullptr},
-                      NumberCase{"+05", nullptr, nullptr}, NumberCase{"-05", nullptr, nullptr},
-                      NumberCase{"--5", nullptr, nullptr}, NumberCase{"+-5", nullptr, nullptr},
-                      NumberCase{"5 ", nullptr, nullptr}, NumberCase{" 5", nullptr, nullptr},
-                      NumberCase{"1.5", nullptr, nullptr}, NumberCase{"1,5", nullptr, nullptr},
-                      NumberCase{"5-", nullptr, nullptr}, NumberCase{"1+", nullptr, nullptr},
-                      NumberCase{"12-3", nullptr, nullptr}, NumberCase{"x", nullptr, nullptr},
-                      NumberCase{"-123", nullptr, "-123"}, NumberCase{"+123", "123", "123"}));
+INSTANTIATE_TEST_SUITE_P(Table, NumberKinds,
+                         ::testing::Values(NumberCase{"0", "0", "0"}, NumberCase{"10", "10", "10"},
+                                           NumberCase{"+5", "5", "5"}, NumberCase{"+10", "10", "10"},
+                                           NumberCase{"+7", "7", "7"}, NumberCase{"-1", nullptr, "-1"},
+                                           NumberCase{"-10", nullptr, "-10"}, NumberCase{"-50", nullptr, "-50"},
+                                           NumberCase{"-5", nullptr, "-5"}, NumberCase{"+", nullptr, nullptr},
+                                           NumberCase{"-", nullptr, nullptr}, NumberCase{"+0", nullptr, nullptr},
+                                           NumberCase{"-0", nullptr, nullptr}, NumberCase{"00", nullptr, nullptr},
+                                           NumberCase{"05", nullptr, nullptr}, NumberCase{"007", nullptr, nullptr},
+                                           NumberCase{"+05", nullptr, nullptr}, NumberCase{"-05", nullptr, nullptr},
+                                           NumberCase{"--5", nullptr, nullptr}, NumberCase{"+-5", nullptr, nullptr},
+                                           NumberCase{"5 ", nullptr, nullptr}, NumberCase{" 5", nullptr, nullptr},
+                                           NumberCase{"1.5", nullptr, nullptr}, NumberCase{"1,5", nullptr, nullptr},
+                                           NumberCase{"5-", nullptr, nullptr}, NumberCase{"1+", nullptr, nullptr},
+                                           NumberCase{"12-3", nullptr, nullptr}, NumberCase{"x", nullptr, nullptr},
+                                           NumberCase{"-123", nullptr, "-123"}, NumberCase{"+123", "123", "123"}));
 
 TEST(Reader, ZeroRefusedWhereTheQuestionRefusesIt) {
   const Read r = read_one(kAnswerNatural, "0\n0\n12\n", 1);
@@ -90,10 +90,10 @@ TEST(Reader, OneCharacterKinds) {
     const char* answer;
     int choice;  // -1: refused
   } cases[] = {
-      {kAnswerYesNo, "1", 1},    {kAnswerYesNo, "0", 0},    {kAnswerYesNo, "1 ", -1},  {kAnswerYesNo, " 1", -1},
-      {kAnswerYesNo, "01", -1},  {kAnswerYesNo, "11", -1},  {kAnswerYesNo, "1x", -1},  {kAnswerYesNo, "+1", -1},
-      {kAnswerYesNo, "2", -1},   {kAnswerType, "0", -1},    {kAnswerType, "2", 2},     {kAnswerType, "1", 1},
-      {kAnswerParity, "3", -1},  {kAnswerParity, "2", 2},   {kAnswerParity, "0", 0},   {kAnswerLanguage, "0", -1},
+      {kAnswerYesNo, "1", 1},     {kAnswerYesNo, "0", 0},    {kAnswerYesNo, "1 ", -1},    {kAnswerYesNo, " 1", -1},
+      {kAnswerYesNo, "01", -1},   {kAnswerYesNo, "11", -1},  {kAnswerYesNo, "1x", -1},    {kAnswerYesNo, "+1", -1},
+      {kAnswerYesNo, "2", -1},    {kAnswerType, "0", -1},    {kAnswerType, "2", 2},       {kAnswerType, "1", 1},
+      {kAnswerParity, "3", -1},   {kAnswerParity, "2", 2},   {kAnswerParity, "0", 0},     {kAnswerLanguage, "0", -1},
       {kAnswerLanguage, "8", -1}, {kAnswerLanguage, "7", 7}, {kAnswerLanguage, "12", -1},
   };
   for (const Case& c : cases) {

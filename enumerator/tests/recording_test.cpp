@@ -16,8 +16,8 @@ const std::string kPause =
     "[-1, stop] / [-K (K>1), no limit and display every K solutions]?    \t";
 
 std::string row(int number, int i) {
-  return "\t \t \t " + std::to_string(number) + "  :      " + std::to_string(60 - i) + "\t \t" + std::to_string(100 + i) +
-         "\t \t\n";
+  return "\t \t \t " + std::to_string(number) + "  :      " + std::to_string(60 - i) + "\t \t" +
+         std::to_string(100 + i) + "\t \t\n";
 }
 
 // Records `count` solutions (60-i, 100+i), i = 1..count, under K, with the

@@ -70,17 +70,15 @@ TEST_P(BoundsTest, LowerUpperAndExactness) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BoundsTest,
-    ::testing::Values(
-        BoundCase{"type1_first", {1, 3, 1, 1}, {}, 2, 3, true, 0},
-        BoundCase{"type2_window_not_exact", {2, 3, 1, 1}, {}, 2, 3, false, 1},
-        BoundCase{"type2_chain_exact", {2, 3, 13, 12}, {}, 1, 2, true, 1},
-        BoundCase{"type2_odd_lowered", {2, 2, 4, 3, 1}, {}, 1, 1, true, 1},
-        BoundCase{"type1_capped_by_m", {1, 3, 1, 1, 0, 2}, {}, 2, 2, false, 0},
-        BoundCase{"type1_second", {1, 3, 1, 1}, {2}, 3, 4, true, 0},
-        BoundCase{"type1_last_no_plus_one", {1, 3, 1, 1}, {2, 3}, 6, 6, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BoundsTest,
+                         ::testing::Values(BoundCase{"type1_first", {1, 3, 1, 1}, {}, 2, 3, true, 0},
+                                           BoundCase{"type2_window_not_exact", {2, 3, 1, 1}, {}, 2, 3, false, 1},
+                                           BoundCase{"type2_chain_exact", {2, 3, 13, 12}, {}, 1, 2, true, 1},
+                                           BoundCase{"type2_odd_lowered", {2, 2, 4, 3, 1}, {}, 1, 1, true, 1},
+                                           BoundCase{"type1_capped_by_m", {1, 3, 1, 1, 0, 2}, {}, 2, 2, false, 0},
+                                           BoundCase{"type1_second", {1, 3, 1, 1}, {2}, 3, 4, true, 0},
+                                           BoundCase{"type1_last_no_plus_one", {1, 3, 1, 1}, {2, 3}, 6, 6, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // y0 = 10 (the lower bound for P/Q = 1/9): 10^7 keeps the window bound,
 // 10^8 takes the plain bound.
@@ -166,19 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"n4_type2",
                   {2, 4, 1, 1},
                   {{2, 4, 6, 12}, {2, 4, 5, 20}, {2, 3, 10, 15}, {2, 3, 9, 18}, {2, 3, 8, 24}, {2, 3, 7, 42}}},
-        OrderCase{"thirteen_twelfths_type2",
-                  {2, 3, 13, 12},
-                  {{2, 3, 4}, {1, 21, 28}, {1, 20, 30}, {1, 18, 36}, {1, 16, 48}, {1, 15, 60}, {1, 14, 84}, {1, 13, 156}}},
+        OrderCase{
+            "thirteen_twelfths_type2",
+            {2, 3, 13, 12},
+            {{2, 3, 4}, {1, 21, 28}, {1, 20, 30}, {1, 18, 36}, {1, 16, 48}, {1, 15, 60}, {1, 14, 84}, {1, 13, 156}}},
         OrderCase{"half_n2_last_unknown_computed", {1, 2, 1, 2}, {{4, 4}, {3, 6}}},
-        OrderCase{"all_even", {1, 3, 1, 1, 2}, {{2, 4, 4}}},
-        OrderCase{"all_odd", {1, 3, 1, 1, 1}, {{3, 3, 3}}},
+        OrderCase{"all_even", {1, 3, 1, 1, 2}, {{2, 4, 4}}}, OrderCase{"all_odd", {1, 3, 1, 1, 1}, {{3, 3, 3}}},
         OrderCase{"bound_m_4", {1, 3, 1, 1, 0, 4}, {{3, 3, 3}, {2, 4, 4}}},
         OrderCase{"even_with_m_6", {1, 4, 1, 1, 2, 6}, {{4, 4, 4, 4}, {2, 6, 6, 6}}},
         OrderCase{"three_halves_m_2", {1, 3, 3, 2, 0, 2}, {{2, 2, 2}}},
         OrderCase{"stop_3", {1, 4, 1, 1, 0, 0, {3}}, {{4, 4, 4, 4}, {3, 4, 4, 6}, {3, 3, 6, 6}, {3, 3, 4, 12}}},
         OrderCase{"stop_3_4", {1, 4, 1, 1, 0, 0, {3, 4}}, {{4, 4, 4, 4}, {3, 4, 4, 6}}},
-        OrderCase{"n1_unit", {1, 1, 1, 5}, {{5}}},
-        OrderCase{"n1_not_unit", {1, 1, 2, 5}, {}}),
+        OrderCase{"n1_unit", {1, 1, 1, 5}, {{5}}}, OrderCase{"n1_not_unit", {1, 1, 2, 5}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Search, SparseDisplayKeepsTheLastSolution) {

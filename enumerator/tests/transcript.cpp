@@ -1,12 +1,12 @@
 #include "transcript.h"
 
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,17 +27,28 @@ std::string parse_literal(const std::string& text, std::size_t& pos) {
     if (pos >= text.size()) throw std::runtime_error("bad escape: " + text);
     char e = text[pos++];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case '0': out += '\0'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case '0':
+        out += '\0';
+        break;
       case 'x': {
         out += static_cast<char>(std::stoi(text.substr(pos, 2), nullptr, 16));
         pos += 2;
         break;
       }
-      default: throw std::runtime_error("bad escape: " + text);
+      default:
+        throw std::runtime_error("bad escape: " + text);
     }
   }
   if (pos >= text.size()) throw std::runtime_error("unterminated literal: " + text);
@@ -205,9 +216,12 @@ std::string first_difference(const std::string& expected, const std::string& act
     std::string piece = s.substr(from, 160);
     std::string shown;
     for (char c : piece) {
-      if (c == '\n') shown += "\\n";
-      else if (c == '\t') shown += "\\t";
-      else shown += c;
+      if (c == '\n')
+        shown += "\\n";
+      else if (c == '\t')
+        shown += "\\t";
+      else
+        shown += c;
     }
     return shown;
   };

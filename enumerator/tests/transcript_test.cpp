@@ -1,7 +1,7 @@
 // Runs every transcript of a directory against the real program binary.
-#include <gtest/gtest.h>
-
 #include "transcript.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The machine-word fast path gives exactly the listing of the ZZ routines,
 // also when values outgrow a machine word in the middle of a search and the
 // steps move to ZZ and back.
+#include "word_search.h"
+
 #include <gtest/gtest.h>
 
 #include "search_fixture.h"
-#include "word_search.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ TEST(WordSearch, SameListingAsZZForEveryOption) {
 }
 
 TEST(WordSearch, SameListingForLongerSearchesAndTheStopSequence) {
-  for (const SearchSetup& setup : {SearchSetup(1, 5, 1, 1), SearchSetup(2, 5, 1, 1), SearchSetup(2, 5, 4, 5, 1),
-                                   SearchSetup(1, 5, 2, 3, 2, 60),SearchSetup(1, 4, 1, 1, 0, 0, {3}), SearchSetup(1, 4, 1, 1, 0, 0, {3, 4}),
-                                   SearchSetup(1, 2, 1, 12, 0, 24, {23}), SearchSetup(2, 4, 1, 1, 0, 50, {2, 4})}) {
+  for (const SearchSetup& setup :
+       {SearchSetup(1, 5, 1, 1), SearchSetup(2, 5, 1, 1), SearchSetup(2, 5, 4, 5, 1), SearchSetup(1, 5, 2, 3, 2, 60),
+        SearchSetup(1, 4, 1, 1, 0, 0, {3}), SearchSetup(1, 4, 1, 1, 0, 0, {3, 4}),
+        SearchSetup(1, 2, 1, 12, 0, 24, {23}), SearchSetup(2, 4, 1, 1, 0, 50, {2, 4})}) {
     EXPECT_EQ(list(setup, true).text, list(setup, false).text);
   }
 }

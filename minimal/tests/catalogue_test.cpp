@@ -2,12 +2,13 @@
 // by text in all seven languages: clean UTF-8, line ends and tabs as in
 // English, prompt lengths, the wider spacing of the translations, the texts
 // fixed word for word, and the fill of the slots.
+#include "catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
 #include "catalogue_rules.h"
 
 namespace {
@@ -25,7 +26,8 @@ const char* const kEnglishTexts[kBrelmitSlots] = {
     /* 3 */ " which may be equal to each other.",
     /* 4 */ " \n \t \t The value 1 being forbidden for the smallest unknown.",
     /* 5 */ "\n \n \t \t Table of numbered solutions: \n \n ",
-    /* 6 */ "\n \n \t Number K of the following solutions to display or other option: \n \n \t [K] / [zero, no limit] / [-1, stop] / [-K (K>1), no limit and display every K solutions]? \t",
+    /* 6 */
+    "\n \n \t Number K of the following solutions to display or other option: \n \n \t [K] / [zero, no limit] / [-1, stop] / [-K (K>1), no limit and display every K solutions]? \t",
     /* 7 */ " \t The Diophantine equation has ",
     /* 8 */ " unknowns: 1/x1 + 1/x2 + 1/x3 +..... 1/xn = ",
     /* 9 */ " admits ",
@@ -62,7 +64,8 @@ const char* const kEnglishTexts[kBrelmitSlots] = {
     /* 40 */ " \n TO CHANGE THE TEXT AND WINDOW SIZE: [CTRL KEY] + [MOUSE WHEEL]. ",
     /* 41 */ " \n \n \n \t *** EGYPTIAN EXPANSIONS OF MINIMAL LENGTH FOR A FRACTION P/Q ***. \n",
     /* 42 */ " \n \t Display explanations? Yes [1] / No [0]? \t: ",
-    /* 43 */ " \n \n \t This extension of the initial program finds Egyptian expansions of the shortest length for any fraction P/Q. ",
+    /* 43 */
+    " \n \n \t This extension of the initial program finds Egyptian expansions of the shortest length for any fraction P/Q. ",
     /* 44 */ " \n \n \t By default in these expansions all denominators must be different (Type 2).",
     /* 45 */ " \n \n \t When P/Q >= 1 one can choose not to have denominators equal to 1. ",
     /* 46 */ " \n \n \t Optional options allow constraints to be imposed for the search: ",
@@ -74,21 +77,26 @@ const char* const kEnglishTexts[kBrelmitSlots] = {
     /* 52 */ " \n \t - Maximum for n. ",
     /* 53 */ " \n \n \t When one does not want to use one of these options, simply enter zero.",
     /* 54 */ " \n \n \t At any time during the calculation, we must have: n/M <= P/Q <= n/N.",
-    /* 55 */ " \n \t If these conditions are not met at the beginning of the calculation or when n varies, an impossibility message is displayed.",
-    /* 56 */ " \n \n \t Once the smallest value of n for which expansions exist is found (given the constraints), the first of these is displayed. ",
-    /* 57 */ " \n \t We then enter the case of the initial program allowing all expansions of length n of a fraction P/Q to be found.",
+    /* 55 */
+    " \n \t If these conditions are not met at the beginning of the calculation or when n varies, an impossibility message is displayed.",
+    /* 56 */
+    " \n \n \t Once the smallest value of n for which expansions exist is found (given the constraints), the first of these is displayed. ",
+    /* 57 */
+    " \n \t We then enter the case of the initial program allowing all expansions of length n of a fraction P/Q to be found.",
     /* 58 */ " \n \t One can therefore list or count all the solutions for this value of n.",
     /* 59 */ " \n \n \t Warning! In some cases the calculations may be long!",
     /* 60 */ nullptr,
-    /* 61 */ " \n \n \t Due to the constraints, it is possible that there is no solution but that the program searches indefinitely.",
-    /* 62 */ " \n \t Since version 6, some impossibility cases when the unknowns are all odd are detected. This avoids unnecessary tests. ",
+    /* 61 */
+    " \n \n \t Due to the constraints, it is possible that there is no solution but that the program searches indefinitely.",
+    /* 62 */
+    " \n \t Since version 6, some impossibility cases when the unknowns are all odd are detected. This avoids unnecessary tests. ",
     /* 63 */ " \n \n \t In this extension, an input error does not crash the program; a new input is requested.",
-    /* 64 */ " \n \t The latest version BRELMIT has an improved algorithm that avoids unnecessarily testing certain cases for Type 2.",
+    /* 64 */
+    " \n \t The latest version BRELMIT has an improved algorithm that avoids unnecessarily testing certain cases for Type 2.",
     /* 65 */ "\n \t New calculation? Yes [1] / End [0] : ",
 };
 
-const Catalogue kCatalogue{&brelmit_texts, kBrelmitSlots, kEnglishTexts, messages,
-                           &fill_catalogue};
+const Catalogue kCatalogue{&brelmit_texts, kBrelmitSlots, kEnglishTexts, messages, &fill_catalogue};
 
 // Every prompt goes through a 256-byte buffer; those of the calculation
 // dialogue through a shorter copy of their own.
@@ -188,8 +196,7 @@ bool set_spaces(std::vector<LayoutRun>* runs, Place place, std::size_t count) {
       respace(&trail, at, true, count);
       return true;
     case Place::kBeforeInnerLineEnd:
-      if (runs->size() < 3 || (at = (*runs)[1].blanks.find('\n')) == std::string::npos)
-        return false;
+      if (runs->size() < 3 || (at = (*runs)[1].blanks.find('\n')) == std::string::npos) return false;
       respace(&(*runs)[1].blanks, at, true, count);
       return true;
     case Place::kBeforeLastTab:
@@ -211,7 +218,7 @@ struct SpacingRule {
   Place place;
   std::size_t european;  // French, Spanish, German, Portuguese, Italian
   std::size_t chinese;
-  std::size_t german;    // German, where it differs from the other four
+  std::size_t german;  // German, where it differs from the other four
 };
 constexpr std::size_t kAsEuropean = static_cast<std::size_t>(-1);
 
@@ -248,17 +255,16 @@ TEST(BrelmitCatalogue, EnglishTextsAreTheDocumentedOnes) {
 
 TEST(BrelmitCatalogue, QuotedTranslationsAreExactAfterTheFill) {
   expect_quoted_texts_after_fill(
-      kCatalogue,
-      {
-          {kFrench, 1, "  fractions unitaires"},
-          {kFrench, 2, "  différentes."},
-          {kFrench, 6,
-           "\n \n \t Nombre K de solutions suivantes à afficher ou autre option :  \n \n \t [K] / "
-           "[zéro, pas de limite] / [-1, arrêter] / [-K (K>1), pas de  limite et affichage toutes "
-           "les K solutions] ?    \t"},
-          {kChinese, 1, "  个单位分数"},
-          {kChinese, 2, "  不同。"},
-      });
+      kCatalogue, {
+                      {kFrench, 1, "  fractions unitaires"},
+                      {kFrench, 2, "  différentes."},
+                      {kFrench, 6,
+                       "\n \n \t Nombre K de solutions suivantes à afficher ou autre option :  \n \n \t [K] / "
+                       "[zéro, pas de limite] / [-1, arrêter] / [-K (K>1), pas de  limite et affichage toutes "
+                       "les K solutions] ?    \t"},
+                      {kChinese, 1, "  个单位分数"},
+                      {kChinese, 2, "  不同。"},
+                  });
 }
 
 TEST(BrelmitCatalogue, EveryTextIsNonEmptyCleanUtf8) { expect_clean_utf8(kCatalogue); }
@@ -268,9 +274,7 @@ TEST(BrelmitCatalogue, PromptsFitTheirBuffers) {
   expect_prompts_fit(kCatalogue, kDialoguePromptSlots, kLongestDialoguePrompt);
 }
 
-TEST(BrelmitCatalogue, LineEndsAndTabsComeInTheEnglishOrder) {
-  expect_english_line_ends_and_tabs(kCatalogue);
-}
+TEST(BrelmitCatalogue, LineEndsAndTabsComeInTheEnglishOrder) { expect_english_line_ends_and_tabs(kCatalogue); }
 
 // At the beginnings and ends of the texts and next to their line ends and
 // tabs, the translations carry the English spaces, widened at the places of
@@ -300,8 +304,7 @@ TEST(BrelmitCatalogue, TranslationsAreSpacedLikeEnglishSaveTheWiderPlaces) {
           actual[i].blanks.erase(0, spaces_at_start(actual[i].blanks));
         }
         EXPECT_EQ(actual[i].blanks, expected[i].blanks)
-            << where(language, slot) << ", blanks at byte " << actual[i].begin << " of "
-            << escaped(text);
+            << where(language, slot) << ", blanks at byte " << actual[i].begin << " of " << escaped(text);
       }
     }
   }
@@ -309,23 +312,20 @@ TEST(BrelmitCatalogue, TranslationsAreSpacedLikeEnglishSaveTheWiderPlaces) {
 
 TEST(BrelmitCatalogue, ChineseTakesNoSpaceAfterAFullWidthMark) {
   for (int slot = 0; slot < kBrelmitSlots; ++slot) {
-    if (!keeps_spaces_after_full_width(slot))
-      expect_no_space_after_full_width_marks(kCatalogue, slot, false);
+    if (!keeps_spaces_after_full_width(slot)) expect_no_space_after_full_width_marks(kCatalogue, slot, false);
   }
 }
 
 TEST(BrelmitCatalogue, RepeatedMessagesAgree) {
   for (int language = 1; language <= kLanguageCount; ++language) {
     // Two ends of the calculation share one message.
-    EXPECT_EQ(kCatalogue.text_of(language, 34), kCatalogue.text_of(language, 25))
-        << kLanguageNames[language];
+    EXPECT_EQ(kCatalogue.text_of(language, 34), kCatalogue.text_of(language, 25)) << kLanguageNames[language];
 
     // Slot 31 is slot 28 without the space before its closing line ends;
     // Chinese keeps them identical.
     const std::string retry = kCatalogue.text_of(language, 31);
     std::string expected = retry;
-    if (language != kChinese)
-      expected.insert(retry.size() - trailing_layout(retry).size(), " ");
+    if (language != kChinese) expected.insert(retry.size() - trailing_layout(retry).size(), " ");
     EXPECT_EQ(kCatalogue.text_of(language, 28), expected) << kLanguageNames[language];
   }
 }
@@ -335,8 +335,6 @@ TEST(BrelmitCatalogue, VersionTagAndImplementationSentenceInEveryLanguage) {
   expect_in_every_language(kCatalogue, 60, {"C++", "NTL"});
 }
 
-TEST(BrelmitCatalogue, FillGivesEverySlotTheChosenLanguage) {
-  expect_fill_gives_chosen_language(kCatalogue, 65);
-}
+TEST(BrelmitCatalogue, FillGivesEverySlotTheChosenLanguage) { expect_fill_gives_chosen_language(kCatalogue, 65); }
 
 }  // namespace

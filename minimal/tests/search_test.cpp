@@ -79,7 +79,8 @@ TEST_P(LengthTest, SolutionsOfOneLength) {
 INSTANTIATE_TEST_SUITE_P(Cases, LengthTest,
                          ::testing::Values(LengthCase{"six_thirteenths_n3", {1, 3, 6, 13, 0, 40}, 5, {}},
                                            LengthCase{"six_thirteenths_n4", {1, 4, 6, 13, 0, 40}, 5, {}},
-                                           LengthCase{"six_thirteenths_n5", {1, 5, 6, 13, 0, 40}, 5, {{6, 6, 13, 39, 39}}},
+                                           LengthCase{
+                                               "six_thirteenths_n5", {1, 5, 6, 13, 0, 40}, 5, {{6, 6, 13, 39, 39}}},
                                            LengthCase{"half_with_m_6", {1, 3, 1, 2, 0, 6}, 1, {{6, 6, 6}}},
                                            LengthCase{"three_quarters_n_3", {2, 3, 3, 4}, 3, {{3, 4, 6}}},
                                            LengthCase{"one_with_n_5", {1, 3, 1, 1}, 5, {}},
