@@ -3,6 +3,8 @@
 
 namespace {
 
+// The texts keep one slot to a line, as they are written.
+// clang-format off
 const char* const kFrench[kTarvoskSlots] = {
     /* 0 */ "\n \n \t Nombre K de solutions suivantes à afficher ou autre option :  \n \n \t [K] / [zéro, pas de limite] / [-1, arrêter] / [-K (K>1), pas de  limite et affichage toutes les K solutions] ?    \t",
     /* 1 */ "\n \n \t Les données ne vérifient pas la condition requise :   P/Q >= n/M \n \n",
@@ -471,8 +473,10 @@ const char* const kItalian[kTarvoskSlots] = {
     /* 62 */ " \n \t  L'ultima versione TARVOSK ha un algoritmo migliorato che evita di verificare inutilmente alcuni casi per il Tipo 2.",
     /* 63 */ "\n \t  Nuovo calcolo?  Sì [1] / Fine [0]  :     ",
 };
+// clang-format on
 
-const char* const* const kByLanguage[kLanguages] = {kFrench, kEnglish, kSpanish, kGerman, kPortuguese, kChinese, kItalian};
+const char* const* const kByLanguage[kLanguages] = {kFrench,     kEnglish, kSpanish, kGerman,
+                                                    kPortuguese, kChinese, kItalian};
 
 }  // namespace
 

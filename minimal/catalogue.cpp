@@ -3,6 +3,8 @@
 
 namespace {
 
+// The texts keep one slot to a line, as they are written.
+// clang-format off
 const char* const kFrench[kBrelmitSlots] = {
     /* 0 */ "\n \n \t \t Il faut au moins : ",
     /* 1 */ "  fractions unitaires",
@@ -485,8 +487,10 @@ const char* const kItalian[kBrelmitSlots] = {
     /* 64 */ " \n \t L'ultima versione BRELMIT ha un algoritmo migliorato che evita di verificare inutilmente alcuni casi per il Tipo 2.",
     /* 65 */ "\n \t  Nuovo calcolo? Sì [1] / Fine [0] :     ",
 };
+// clang-format on
 
-const char* const* const kByLanguage[kLanguages] = {kFrench, kEnglish, kSpanish, kGerman, kPortuguese, kChinese, kItalian};
+const char* const* const kByLanguage[kLanguages] = {kFrench,     kEnglish, kSpanish, kGerman,
+                                                    kPortuguese, kChinese, kItalian};
 
 }  // namespace
 
