@@ -17,8 +17,18 @@ std::FILE* out_stream = nullptr;
 bool flush_lines = true;
 char out_buffer[1 << 16];
 
+bool is_regular_file(std::FILE* s) {
+  struct stat st {};
+  return fstat(fileno(s), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::FILE* stream() {
-  if (out_stream == nullptr) console_set_output(stdout);
+  if (out_stream == nullptr) {
+    // First output of the program: standard output, fully buffered.
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    out_stream = stdout;
+    flush_lines = !is_regular_file(stdout);
+  }
   return out_stream;
 }
 
@@ -33,9 +43,7 @@ void set_console_utf8() {
 
 void console_set_output(std::FILE* s) {
   out_stream = s;
-  struct stat st {};
-  flush_lines = !(fstat(fileno(s), &st) == 0 && S_ISREG(st.st_mode));
-  if (s == stdout) std::setvbuf(s, out_buffer, _IOFBF, sizeof out_buffer);
+  flush_lines = !is_regular_file(s);
 }
 
 std::FILE* console_output() { return stream(); }
