@@ -51,6 +51,12 @@ i128 add(i128 a, i128 b) {
   return r;
 }
 
+i128 sub(i128 a, i128 b) {
+  i128 r;
+  if (__builtin_sub_overflow(a, b, &r)) w.overflow = true;
+  return r;
+}
+
 // Floor of a/b for a >= 0, b > 0.
 i128 divide(i128 a, i128 b) {
   if ((a >> 64) == 0 && (b >> 64) == 0) return static_cast<uint64_t>(a) / static_cast<uint64_t>(b);
@@ -170,13 +176,13 @@ void build_window(int k, i128 y) {
   }
 }
 
-i128 window_difference() { return add(mul(w.wnum, w.q_times_den), -mul(w.wden, w.rem)); }
+i128 window_difference() { return sub(mul(w.wnum, w.q_times_den), mul(w.wden, w.rem)); }
 
 void slide_window(int k) {
   const i128 y = w.wstart;
   const i128 joining = y + static_cast<i128>(w.n - k) * w.step;
   const i128 tail = divide(w.wden, y);
-  w.wnum = add(divide(mul(joining, w.wnum - tail), y), tail);
+  w.wnum = add(divide(mul(joining, sub(w.wnum, tail)), y), tail);
   w.wden = mul(tail, joining);
   w.wstart = y + w.step;
 }
@@ -243,7 +249,7 @@ bool bounds(int k) {
   if (w.overflow || hi >= word_limit - 2) return false;
   if (w.m != 0 && hi > w.m) {
     hi = w.m;
-    w.bound_rem = add(w.q_den_rest, -mul(hi, w.rem));
+    w.bound_rem = sub(w.q_den_rest, mul(hi, w.rem));
   }
   const bool hi_odd = (hi & 1) != 0;
   if ((w.parity == 1 && !hi_odd) || (w.parity == 2 && hi_odd)) {
@@ -252,7 +258,7 @@ bool bounds(int k) {
       build_window(k, hi);
       w.bound_rem = window_difference();
     } else {
-      w.bound_rem = add(w.q_den_rest, -mul(hi, w.rem));
+      w.bound_rem = sub(w.q_den_rest, mul(hi, w.rem));
     }
   }
   if (w.overflow) return false;
