@@ -111,12 +111,14 @@ TEST(HostileLines, NulBytesAndInvalidUtf8AreRefused) {
 TEST(HostileLines, NumbersOf199DigitsAreExact) {
   const std::string big = "1" + std::string(198, '0');
   const std::string huge = std::string(199, '9');
-  // n = 2, P = Q = 10^198 (so P/Q = 1), options with M of 199 digits, K of
-  // 199 digits: the one solution (2, 2), the typed values in the summary.
-  const RunResult run =
-      run_program(TARVOSK_PATH, "2\n0\n1\n2\n" + big + "\n" + big + "\n1\n0\n0\n0\n" + huge + "\n-" + huge + "\n0\n");
+  const std::string negative = "-" + std::string(198, '9');  // 199 characters with its sign
+  // n = 2, P = Q = 10^198 (so P/Q = 1), options with M of 199 digits, a K of
+  // 199 characters: the one solution (2, 2), the typed values in the summary.
+  const RunResult run = run_program(
+      TARVOSK_PATH, "2\n0\n1\n2\n" + big + "\n" + big + "\n1\n0\n0\n0\n" + huge + "\n" + negative + "\n0\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("\t \t \t 1  :      2\t \t2\t \t\n"), std::string::npos);
+  // K counts: the partial table, row 1, its empty line and row 1 once more.
+  EXPECT_NE(run.output.find("\t \t \t 1  :      2\t \t2\t \t\n\n\t \t \t 1  :      2\t \t2\t \t\n"), std::string::npos);
   EXPECT_NE(run.output.find(big + "/" + big + " = 1/1"), std::string::npos);
   EXPECT_NE(run.output.find("less than or equal to   " + huge + "  and taking   2  as the largest value."),
             std::string::npos);
