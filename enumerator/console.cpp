@@ -71,9 +71,10 @@ void append_zz(std::string& out, const NTL::ZZ& value) {
 }
 
 void write_int(int64_t value) {
-  char digits[24];
-  auto res = std::to_chars(digits, digits + sizeof digits, value);
-  write_bytes(digits, static_cast<std::size_t>(res.ptr - digits));
+  static std::string text;
+  text.clear();
+  append_decimal(text, value);
+  write_bytes(text.data(), text.size());
 }
 
 void write_zz(const NTL::ZZ& value) {

@@ -8,13 +8,12 @@
 #include "checks.h"
 #include "console.h"
 #include "search.h"
-#include "word_search.h"
 
 namespace {
 
 // Working values of the dialogue.
 struct DialogueState {
-  ZZ start_value, start_candidate, stop_value;
+  ZZ n_answer, start_value, start_candidate, stop_value;
   int value_refused = 0;
   int positioning_done = 0;
   int stop_retry = 0;
@@ -27,11 +26,10 @@ DialogueState dialogue;
 void ask_n() {
   SearchState& s = search;
   for (;;) {
-    reader.nonzero_required = 1;
-    read_answer(kAnswerNatural, load_prompt(messages[23]));
-    reader.nonzero_required = 0;
-    if (reader.input_value > kLargestN) continue;
-    const long n = NTL::conv<long>(reader.input_value);
+    ZZ& answer = dialogue.n_answer;
+    ask_natural(messages[23], true, answer);
+    if (answer > kLargestN) continue;
+    const long n = NTL::conv<long>(answer);
     if (!size_search_vectors({&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}, n)) continue;
     s.n = static_cast<int>(n);
     return;
@@ -187,9 +185,7 @@ int run_calculation() {
   ask_n();
   ask_natural(messages[24], true, s.p_entered);
   ask_natural(messages[25], true, s.q_entered);
-  const ZZ g = NTL::GCD(s.p_entered, s.q_entered);
-  NTL::div(s.p_reduced, s.p_entered, g);
-  NTL::div(s.q_reduced, s.q_entered, g);
+  reduce_fraction();
 
   s.use_options = ask_choice(kAnswerYesNo, messages[26]);
   if (s.use_options == 1) ask_options();
@@ -219,16 +215,7 @@ int run_calculation() {
   NTL::clear(s.unknowns[0]);
   s.solution_count = 0;
   s.since_pause = 0;
-  begin_search();
-  while (s.depth >= 0) {
-    if (s.pause_k == -1) return 0;
-    if (s.equation_type == 2) {
-      search_step_type2();
-    } else {
-      search_step_type1();
-    }
-  }
-  if (s.pause_k < -1 && s.solution_count != 0) write_solution_row(s.solution_count, s.last_shown, s.n);
+  if (!run_search_loop()) return 0;
   print_summary();
   line_end();
   write_text(messages[40]);

@@ -94,12 +94,21 @@ const ZZ& next_unknown_bounds(int k, const ZZ& den, const ZZ& num);
 void search_step_type1();
 void search_step_type2();
 
+// The search loop: one step after another from the state set up, until the
+// search is over or K is -1 at the test before a step. When the search ran
+// to its end with K < -1, the last solution's row is written once more.
+// Returns false when K = -1 ended the calculation.
+bool run_search_loop();
+
 // Supplied by each program.
 void record_solution();
 void print_summary();
 // Records the solution in x[1..n] (with the program's own checks) and keeps
 // its copy while K < -1; false when the search ends instead.
 bool record_completion();
+
+// p_reduced/q_reduced := p_entered/q_entered divided by their GCD.
+void reduce_fraction();
 
 // Gives each vector n+1 entries, all 0. False, with the vectors emptied,
 // when they would not fit in this machine's memory.

@@ -31,6 +31,13 @@ void pop_unit_fraction() {
   NTL::div(s.partial_num, s.partial_num, x);
 }
 
+void reduce_fraction() {
+  SearchState& s = search;
+  const ZZ g = NTL::GCD(s.p_entered, s.q_entered);
+  NTL::div(s.p_reduced, s.p_entered, g);
+  NTL::div(s.q_reduced, s.q_entered, g);
+}
+
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
   // A length the memory cannot hold is refused before it is tried: the
   // allocation alone would exhaust the machine.

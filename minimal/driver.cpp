@@ -5,7 +5,6 @@
 #include "chain.h"
 #include "console.h"
 #include "search.h"
-#include "word_search.h"
 
 namespace {
 
@@ -146,9 +145,7 @@ int run_minimal_length_calculation() {
   reset_calculation();
   ask_natural(messages[20], true, s.p_entered);
   ask_natural(messages[21], true, s.q_entered);
-  const ZZ g = NTL::GCD(s.p_entered, s.q_entered);
-  NTL::div(s.p_reduced, s.p_entered, g);
-  NTL::div(s.q_reduced, s.q_entered, g);
+  reduce_fraction();
 
   s.use_constraints = ask_choice(kAnswerYesNo, messages[22]);
   if (s.use_constraints == 1) {
@@ -169,18 +166,7 @@ int run_minimal_length_calculation() {
       return 0;
     }
     test_length();
-    begin_search();
-    while (s.depth >= 0) {
-      if (s.pause_k == -1) return 0;
-      if (s.equation_type == 2) {
-        search_step_type2();
-      } else {
-        search_step_type1();
-      }
-    }
-    if (s.pause_k < -1 && s.solution_count != 0) {
-      write_solution_row(s.solution_count, s.last_shown, s.n);
-    }
+    if (!run_search_loop()) return 0;
   }
   print_summary();
   line_end();
