@@ -37,10 +37,7 @@ inline void prepare_search(const SearchSetup& setup) {
   s.bound_m = setup.m;
   const bool odd = setup.m % 2 == 1;
   if (setup.m != 0 && ((setup.parity == 1 && !odd) || (setup.parity == 2 && odd))) s.bound_m -= 1;
-  for (Vec<ZZ>* v : {&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}) {
-    v->SetLength(setup.n + 1);
-    for (long i = 0; i <= setup.n; ++i) NTL::clear((*v)[i]);
-  }
+  size_search_vectors({&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}, setup.n);
   s.use_options = 0;
   s.use_start = 0;
   s.start_count = 0;
