@@ -16,7 +16,9 @@ namespace catalogue_rules {
 // Language codes, shared by both programs.
 constexpr int kFrench = 1;
 constexpr int kEnglish = 2;
+constexpr int kSpanish = 3;
 constexpr int kGerman = 4;
+constexpr int kPortuguese = 5;
 constexpr int kChinese = 6;
 constexpr int kItalian = 7;
 constexpr int kLanguageCount = 7;
@@ -270,6 +272,28 @@ inline void expect_in_every_language(const Catalogue& catalogue, int slot, std::
   for (int language = 1; language <= kLanguageCount; ++language) {
     const std::string text = catalogue.text_of(language, slot);
     EXPECT_TRUE(contains_all(text, pieces)) << where(language, slot) << ": " << escaped(text);
+  }
+}
+
+// A wording a translation keeps, or must not fall back to: one slot, or every
+// slot of the language.
+constexpr int kEverySlot = -1;
+struct Wording {
+  int language;
+  int slot;  // or kEverySlot
+  const char* piece;
+  bool present;  // true: the slot holds the piece; false: it does not
+};
+
+inline void expect_wordings(const Catalogue& catalogue, std::initializer_list<Wording> wordings) {
+  for (const Wording& w : wordings) {
+    const int first = w.slot == kEverySlot ? 0 : w.slot;
+    const int last = w.slot == kEverySlot ? catalogue.slots - 1 : w.slot;
+    for (int slot = first; slot <= last; ++slot) {
+      const std::string text = catalogue.text_of(w.language, slot);
+      EXPECT_EQ(contains(text, w.piece), w.present) << where(w.language, slot) << (w.present ? " lacks " : " holds ")
+                                                    << escaped(w.piece) << ": " << escaped(text);
+    }
   }
 }
 

@@ -140,6 +140,8 @@ TEST(TarvoskCatalogue, EveryTextIsNonEmptyCleanUtf8) { expect_clean_utf8(kCatalo
 
 TEST(TarvoskCatalogue, PromptsFitThePromptBuffer) {
   expect_prompts_fit(kCatalogue, kPromptSlots, kLongestPrompt);
+  // The pause prompt is the longest prompt, at its full length.
+  EXPECT_EQ(kCatalogue.text_of(kItalian, 0).size(), kLongestPrompt);
   // The tail of the value prompt for start and stop sequences.
   for (int language = 1; language <= kLanguageCount; ++language) {
     const std::size_t tail = kCatalogue.text_of(language, 29).size();
@@ -215,6 +217,34 @@ TEST(TarvoskCatalogue, ChineseSpacing) {
           << where(kChinese, slot) << ": " << escaped(text);
     }
   }
+}
+
+// Wordings a native reader expects, which no layout rule holds.
+TEST(TarvoskCatalogue, NativeWordingsStay) {
+  expect_wordings(kCatalogue, {
+                                  // Number after n = 1: the device of slot 9.
+                                  {kFrench, 7, "inconnue(s)", true},
+                                  {kSpanish, 7, "incógnita(s)", true},
+                                  {kPortuguese, 7, "incógnita(s)", true},
+                                  {kItalian, 7, "incognita/e", true},
+                                  // No space before a question mark outside French.
+                                  {kSpanish, kEverySlot, " ?", false},
+                                  {kGerman, kEverySlot, " ?", false},
+                                  {kPortuguese, kEverySlot, " ?", false},
+                                  {kItalian, kEverySlot, " ?", false},
+                                  {kSpanish, 29, "terminar):", true},
+                                  {kSpanish, kEverySlot, "a mostrar", false},
+                                  {kPortuguese, 27, "PARES = 2 ,  ÍMPARES = 1", true},
+                                  {kFrench, 35, "Valeur maximale de xn", true},
+                                  {kFrench, kEverySlot, "Borne", false},
+                                  {kFrench, kEverySlot, "borne", false},
+                                  {kGerman, 61, "wenn alle Unbekannten ungerade sind", true},
+                                  // Italian: the infinitive, never "tu".
+                                  {kItalian, kEverySlot, "Vuoi", false},
+                                  {kItalian, kEverySlot, "Riprova!", false},
+                                  {kItalian, 26, "Selezionare", true},
+                                  {kItalian, 50, "disposte in ordine lessicografico decrescente", true},
+                              });
 }
 
 TEST(TarvoskCatalogue, VersionTagAndBuildSentenceInEveryLanguage) {

@@ -271,6 +271,8 @@ TEST(BrelmitCatalogue, EveryTextIsNonEmptyCleanUtf8) { expect_clean_utf8(kCatalo
 
 TEST(BrelmitCatalogue, PromptsFitTheirBuffers) {
   expect_prompts_fit(kCatalogue, kPromptSlots, kLongestPrompt);
+  // The pause prompt is the longest prompt, at its full length.
+  EXPECT_EQ(kCatalogue.text_of(kItalian, 6).size(), kLongestPrompt);
   expect_prompts_fit(kCatalogue, kDialoguePromptSlots, kLongestDialoguePrompt);
 }
 
@@ -328,6 +330,47 @@ TEST(BrelmitCatalogue, RepeatedMessagesAgree) {
     if (language != kChinese) expected.insert(retry.size() - trailing_layout(retry).size(), " ");
     EXPECT_EQ(kCatalogue.text_of(language, 28), expected) << kLanguageNames[language];
   }
+}
+
+// Wordings a native reader expects, which no layout rule holds.
+TEST(BrelmitCatalogue, NativeWordingsStay) {
+  expect_wordings(kCatalogue,
+                  {
+                      // Number after n = 1: the device of slot 10.
+                      {kFrench, 8, "inconnue(s)", true},
+                      {kSpanish, 8, "incógnita(s)", true},
+                      {kPortuguese, 8, "incógnita(s)", true},
+                      {kItalian, 8, "incognita/e", true},
+                      {kFrench, 36, "fraction(s)", true},
+                      {kSpanish, 36, "fracción(es)", true},
+                      {kPortuguese, 36, "fração(ões)", true},
+                      {kItalian, 36, "frazione/i", true},
+                      {kGerman, 36, "Brüche", false},
+                      // No space before a question mark outside French.
+                      {kSpanish, kEverySlot, " ?", false},
+                      {kGerman, kEverySlot, " ?", false},
+                      {kPortuguese, kEverySlot, " ?", false},
+                      {kItalian, kEverySlot, " ?", false},
+                      {kSpanish, kEverySlot, "a mostrar", false},
+                      {kSpanish, 46, "Varias opciones", true},
+                      {kPortuguese, 24, "PARES = 2, ÍMPARES = 1", true},
+                      {kPortuguese, 48, "Pares / Ímpares / Qualquer", true},
+                      {kGerman, kEverySlot, "gypt", false},
+                      {kGerman, kEverySlot, "GYPT", false},
+                      {kGerman, 62, "wenn alle Unbekannten ungerade sind", true},
+                      {kChinese, 33, "？: ", true},
+                      // A full sentence for the excluded value 1.
+                      {kFrench, 4, "La valeur 1 est interdite", true},
+                      {kSpanish, 4, "El valor 1 está prohibido", true},
+                      {kPortuguese, 4, "O valor 1 é proibido", true},
+                      {kFrench, kEverySlot, "Borne", false},
+                      {kFrench, kEverySlot, "borne", false},
+                      {kFrench, 28, "La valeur minimale doit être strictement inférieure à la valeur maximale.", true},
+                      // Italian: the infinitive, never "tu".
+                      {kItalian, kEverySlot, "Vuoi", false},
+                      {kItalian, kEverySlot, "Riprova!", false},
+                      {kItalian, 32, "Riprovare.", true},
+                  });
 }
 
 TEST(BrelmitCatalogue, VersionTagAndImplementationSentenceInEveryLanguage) {
