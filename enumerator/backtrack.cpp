@@ -51,6 +51,9 @@ void backtrack_type1() {
     }
     if (s.depth <= 0 || t == s.step || first_below_its_bound()) return end_search();
     k = s.depth;
+    // A first member that would fall below its lower bound is given up like
+    // any member with no lower candidate (the loop gives it up).
+    if (no_lower_candidate(k)) continue;
     pop_unit_fraction();
     NTL::sub(x[k], t, s.step);
     push_unit_fraction();
@@ -88,7 +91,7 @@ void backtrack_type2() {
       return;
     }
     // A chain spaced by the step ends at k: give it up whole and lower its
-    // first member.
+    // first member, unless that falls below its lower bound too.
     for (;;) {
       k = s.depth;
       NTL::sub(s.work_b, x[k], s.step);
@@ -97,6 +100,7 @@ void backtrack_type2() {
       if (s.depth <= 0 || first_below_its_bound()) return end_search();
     }
     k = s.depth;
+    if (no_lower_candidate(k)) continue;
     pop_unit_fraction();
     NTL::sub(x[k], x[k], s.step);
     push_unit_fraction();

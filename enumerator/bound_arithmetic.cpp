@@ -113,7 +113,10 @@ void window_bound(int k, ZZ& hi) {
   SearchState& s = search;
   build_window(k, s.window_start);
   window_difference(s.window_sign);
-  while (NTL::sign(s.window_sign) > 0) {
+  // Once the window starts above M, the cap by M decides the bound whatever
+  // the window says, so the slide stops there.
+  const bool capped = !NTL::IsZero(s.bound_m);
+  while (NTL::sign(s.window_sign) > 0 && !(capped && s.window_start > s.bound_m)) {
     slide_window(k);
     window_difference(s.window_sign);
   }
@@ -135,8 +138,11 @@ void cap_and_fit_parity(int k, ZZ& hi) {
   if ((s.parity == 1 && !odd) || (s.parity == 2 && odd)) {
     NTL::sub(hi, hi, 1);
     if (s.equation_type == 2) {
+      // The exactness is now that of the window at hi: 0 means the chain
+      // hi, hi+s, ... completes the rest, whichever bound was taken.
       build_window(k, hi);
       window_difference(s.bound_remainder);
+      s.bound_method = 1;
     } else {
       plain_remainder(hi);
     }

@@ -9,7 +9,8 @@ namespace {
 // the prefix is the smallest one that begins with the first stop value.
 bool stop_reached(int k) {
   SearchState& s = search;
-  if (!search_rules.stop_test || s.use_stop != 1 || NTL::IsZero(s.bound_m)) return false;
+  // Only an accepted stop value counts: an empty stop sequence stops nothing.
+  if (!search_rules.stop_test || s.use_stop != 1 || s.stop_count < 1 || NTL::IsZero(s.bound_m)) return false;
   ZZ& first = s.work_a;
   if (s.equation_type == 2) {
     NTL::add(first, s.stop_seq[1], static_cast<long>(k - 1) * s.step);

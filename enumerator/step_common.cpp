@@ -25,6 +25,13 @@ void fill_exact_tail(int k, int type) {
   }
 }
 
+bool chain_within_m(int k) {
+  SearchState& s = search;
+  if (NTL::IsZero(s.bound_m)) return true;
+  NTL::add(s.work_a, s.upper_bound, static_cast<long>(s.n - k - 1) * s.step);
+  return s.work_a <= s.bound_m;
+}
+
 void keep_last_shown() {
   SearchState& s = search;
   if (s.pause_k < -1) {

@@ -13,5 +13,9 @@ bool open_unknowns_exceed_m();
 // repeated (type 1) or the chain hi, hi+s, ... (type 2).
 void fill_exact_tail(int k, int type);
 
+// Whether the last member of the chain hi, hi+s, ..., that fills x[k+1..n]
+// stays within M: a chain that ends above M is no solution.
+bool chain_within_m(int k);
+
 // After record_solution: keep a copy of the solution while K < -1.
 void keep_last_shown();

@@ -52,8 +52,12 @@ void search_step_type2() {
         descend_to_bound(k);
       }
     } else {
-      fill_exact_tail(k, 2);
-      if (!record_completion()) return;
+      // The chain is the only completion of the prefix ending at hi; when it
+      // ends above M it is not recorded, and the search goes on alike.
+      if (chain_within_m(k)) {
+        fill_exact_tail(k, 2);
+        if (!record_completion()) return;
+      }
       if (k < s.n - 1) descend_to_bound(k);
     }
   }

@@ -79,7 +79,7 @@ bool enter() {
   if (!fits_word(s.p_reduced) || !fits_word(s.q_reduced) || !fits_word(s.bound_m)) return false;
   const bool raise = search_rules.raise_to_bound_n;
   if (raise && !fits_word(s.bound_n)) return false;
-  const bool stop = search_rules.stop_test && s.use_stop == 1 && !NTL::IsZero(s.bound_m);
+  const bool stop = search_rules.stop_test && s.use_stop == 1 && s.stop_count >= 1 && !NTL::IsZero(s.bound_m);
   if (stop && !fits_word(s.stop_seq[1])) return false;
   for (int j = 0; j <= s.depth; ++j) {
     if (!fits_word(s.unknowns[j]) || !fits_word(s.lower_bounds[j])) return false;
@@ -234,7 +234,7 @@ bool bounds(int k) {
     if (window) {
       build_window(k, y0);
       i128 sign = window_difference();
-      while (sign > 0 && !w.overflow) {
+      while (sign > 0 && !w.overflow && !(w.m != 0 && w.wstart > w.m)) {
         slide_window(k);
         sign = window_difference();
       }
@@ -257,6 +257,7 @@ bool bounds(int k) {
     if (w.type == 2) {
       build_window(k, hi);
       w.bound_rem = window_difference();
+      w.method = 1;
     } else {
       w.bound_rem = sub(w.q_den_rest, mul(hi, w.rem));
     }
@@ -303,6 +304,7 @@ void backtrack_type1_words() {
       if (depth <= 0 || t == s || below_first_bound()) return end_search();
     }
     if (depth <= 0 || t == s || below_first_bound()) return end_search();
+    if (t - s < w.lo[depth]) continue;
     pop();
     w.x[depth] = t - s;
     push_or_leave();
@@ -344,6 +346,7 @@ void backtrack_type2_words() {
       --depth;
       if (depth <= 0 || below_first_bound()) return end_search();
     }
+    if (w.x[depth] - s < w.lo[depth]) continue;
     pop();
     w.x[depth] -= s;
     return push_or_leave();
@@ -411,7 +414,8 @@ void step_type2(int k) {
         descend(k);
       }
     } else {
-      if (!record_tail(k, true)) return;
+      const bool within_m = w.m == 0 || w.hi + static_cast<i128>(w.n - k - 1) * w.step <= w.m;
+      if (within_m && !record_tail(k, true)) return;
       if (k < w.n - 1) descend(k);
     }
   }
