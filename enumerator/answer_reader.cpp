@@ -9,15 +9,26 @@ ReaderState reader;
 
 namespace {
 
-// Reads one line as fgets with a size of 200 would: at most 199 bytes, ending
-// after a line feed if one comes within them. Returns the number of bytes
-// read, or -1 at end of input with nothing read.
+// Reads one line as fgets with a size of 200 would on a text-mode stream: at
+// most 199 bytes, ending after a line feed if one comes within them, a
+// carriage return and line feed counting as one line feed. Returns the number
+// of bytes read, or -1 at end of input with nothing read.
 int read_line(char* buf, int size) {
   std::FILE* in = reader.input != nullptr ? reader.input : stdin;
   int count = 0;
   while (count < size - 1) {
     int c = std::getc(in);
     if (c == EOF) break;
+    if (c == '\r') {
+      // As a text-mode console reads: a carriage return right before the
+      // line feed belongs to the line end; anywhere else it is a character.
+      const int next = std::getc(in);
+      if (next == '\n') {
+        c = next;
+      } else if (next != EOF) {
+        std::ungetc(next, in);
+      }
+    }
     buf[count++] = static_cast<char>(c);
     if (c == '\n') break;
   }
@@ -150,8 +161,16 @@ int read_answer(int kind, const char* prompt) {
   const std::size_t prompt_len = std::strlen(prompt);
   for (;;) {
     print_prompt(kind, prompt, prompt_len);
-    flush_output();
+    // Everything is written out here, so an interrupt while the program waits
+    // for the answer (a pause within a search too) ends it at once.
+    const bool held = stop_signals_held();
+    if (held) {
+      release_stop_signals();
+    } else {
+      flush_output();
+    }
     int len = read_line(reader.answer_buf, sizeof reader.answer_buf);
+    if (held) hold_stop_signals();
     if (len < 0) {
       // End of input: no answer can come any more.
       flush_output();

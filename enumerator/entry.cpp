@@ -4,6 +4,7 @@
 
 #include "answer_reader.h"
 #include "console.h"
+#include "search.h"
 
 const char language_menu[] =
     " \n \n \t Languages   :   French [1]  /  English [2]  /   Spanish [3] \n \n \t  "
@@ -33,6 +34,7 @@ void run_calculations(int (*calculation)(), const char* again_prompt) {
   int again = 1;
   while (again == 1) {
     calculation();
+    release_search_vectors();
     write_dash_line();
     line_end();
     line_end();

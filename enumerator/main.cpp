@@ -23,6 +23,7 @@ void show_the_explanations() {
 
 int main() {
   set_console_utf8();
+  protect_output();
   language = ask_language();
   fill_catalogue(NTL::conv<int>(language));
   write_text(messages[42]);

@@ -111,8 +111,10 @@ bool record_completion();
 void reduce_fraction();
 
 // Gives each vector n+1 entries, all 0. False, with the vectors emptied,
-// when they would not fit in this machine's memory.
+// when they would not fit in the memory the program may use.
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n);
+// Empties every vector of the search state, giving their memory back.
+void release_search_vectors();
 
 // Write the solution row "\t \t \t <number>  :      x1\t \tx2\t \t...".
 void write_solution_row(int64_t number, const Vec<ZZ>& values, int n);
