@@ -234,7 +234,8 @@ bool bounds(int k) {
     if (window) {
       build_window(k, y0);
       i128 sign = window_difference();
-      while (sign > 0 && !w.overflow && !(w.m != 0 && w.wstart > w.m)) {
+      // Past M the cap decides the bound: the slide stops there.
+      while (sign > 0 && !w.overflow && (w.m == 0 || w.wstart <= w.m)) {
         slide_window(k);
         sign = window_difference();
       }
@@ -369,8 +370,10 @@ void descend(int k) {
 }
 
 // Records the tail x[k+1..n] that meets the rest exactly; false when the
-// search ends instead.
+// search ends instead. A chain that would end above M is no solution: it is
+// passed over.
 bool record_tail(int k, bool chain) {
+  if (chain && w.m != 0 && w.hi + static_cast<i128>(w.n - k - 1) * w.step > w.m) return true;
   SearchState& s = search;
   for (int j = 1; j <= k; ++j) s.unknowns[j] = w.x[j];
   for (int j = k + 1; j <= w.n; ++j) {
@@ -414,8 +417,7 @@ void step_type2(int k) {
         descend(k);
       }
     } else {
-      const bool within_m = w.m == 0 || w.hi + static_cast<i128>(w.n - k - 1) * w.step <= w.m;
-      if (within_m && !record_tail(k, true)) return;
+      if (!record_tail(k, true)) return;
       if (k < w.n - 1) descend(k);
     }
   }
