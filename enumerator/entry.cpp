@@ -25,11 +25,6 @@ void write_explanations_end() {
   write_text(" \n ");
 }
 
-int ask_again(const char* prompt) {
-  read_answer(kAnswerYesNo, load_prompt(prompt));
-  return reader.choice;
-}
-
 void run_calculations(int (*calculation)(), const char* again_prompt) {
   int again = 1;
   while (again == 1) {
@@ -38,7 +33,7 @@ void run_calculations(int (*calculation)(), const char* again_prompt) {
     write_dash_line();
     line_end();
     line_end();
-    again = ask_again(again_prompt);
+    again = ask_choice(kAnswerYesNo, again_prompt);
   }
   flush_output();
   std::exit(1);

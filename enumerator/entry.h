@@ -13,9 +13,6 @@ void write_dash_line();
 // Closes the explanations: a line end, then " \n ", the dash line, " \n ".
 void write_explanations_end();
 
-// Asks the new-calculation question (prompt given) and returns 0 or 1.
-int ask_again(const char* prompt);
-
 // Runs one calculation after another, each followed by the dash line and the
 // new-calculation question, until the answer 0; then ends the program with
 // exit status 1.

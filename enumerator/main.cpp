@@ -28,7 +28,7 @@ int main() {
   fill_catalogue(NTL::conv<int>(language));
   write_text(messages[42]);
   write_text(messages[43]);
-  show_explanations = ask_again(messages[44]);
+  show_explanations = ask_choice(kAnswerYesNo, messages[44]);
   if (show_explanations == 1) show_the_explanations();
   run_calculations(run_calculation, messages[63]);
 }

@@ -1,5 +1,6 @@
 // Entry of the minimal-length finder: language, explanations, then one
 // calculation after another until the user ends the program.
+#include "answer_reader.h"
 #include "catalogue.h"
 #include "console.h"
 #include "driver.h"
@@ -24,7 +25,7 @@ int main() {
   fill_catalogue(language);
   write_text(messages[40]);
   write_text(messages[41]);
-  show_explanations = ask_again(messages[42]);
+  show_explanations = ask_choice(kAnswerYesNo, messages[42]);
   if (show_explanations == 1) show_the_explanations();
   run_calculations(run_minimal_length_calculation, messages[65]);
 }
