@@ -1,5 +1,9 @@
 #include "answer_reader.h"
 
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,13 +16,29 @@ namespace {
 // Reads one line as fgets with a size of 200 would on a text-mode stream: at
 // most 199 bytes, ending after a line feed if one comes within them, a
 // carriage return and line feed counting as one line feed. Returns the number
-// of bytes read, or -1 at end of input with nothing read.
+// of bytes read, -1 at end of input with nothing read, or kReadFailed (errno
+// set) when the input cannot be read.
+constexpr int kReadFailed = -2;
+
+void wait_until_readable(std::FILE* in) {
+  pollfd p{fileno(in), POLLIN, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 int read_line(char* buf, int size) {
   std::FILE* in = reader.input != nullptr ? reader.input : stdin;
   int count = 0;
   while (count < size - 1) {
     int c = std::getc(in);
-    if (c == EOF) break;
+    if (c == EOF) {
+      if (!std::ferror(in)) break;
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return kReadFailed;
+      // A non-blocking input with no answer yet: wait for one.
+      std::clearerr(in);
+      wait_until_readable(in);
+      continue;
+    }
     if (c == '\r') {
       // As a text-mode console reads: a carriage return right before the
       // line feed belongs to the line end; anywhere else it is a character.
@@ -161,16 +181,16 @@ int read_answer(int kind, const char* prompt) {
   const std::size_t prompt_len = std::strlen(prompt);
   for (;;) {
     print_prompt(kind, prompt, prompt_len);
-    // Everything is written out here, so an interrupt while the program waits
-    // for the answer (a pause within a search too) ends it at once.
-    const bool held = stop_signals_held();
-    if (held) {
-      release_stop_signals();
-    } else {
-      flush_output();
-    }
+    flush_output();
     int len = read_line(reader.answer_buf, sizeof reader.answer_buf);
-    if (held) hold_stop_signals();
+    if (len == kReadFailed) {
+      // A descriptor that cannot be read (a directory, a closed one) ends the
+      // run as end of input does, but says why.
+      const int error = errno;
+      flush_output();
+      std::fprintf(stderr, "%s: cannot read standard input: %s\n", program_invocation_short_name, std::strerror(error));
+      std::exit(kExitEndOfInput);
+    }
     if (len < 0) {
       // End of input: no answer can come any more.
       flush_output();

@@ -1,15 +1,12 @@
 #include "console.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+
+#include "failures.h"
+#include "signals.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,53 +14,20 @@
 
 namespace {
 
-std::FILE* out_stream = nullptr;
-bool flush_lines = true;
-char out_buffer[1 << 16];
-volatile std::sig_atomic_t signals_held = 0;
+// Most bytes a value of fewer than 63 bits takes in decimal, with its sign.
+constexpr std::size_t kWordDigits = 20;
 
-bool is_regular_file(std::FILE* s) {
-  struct stat st {};
-  return fstat(fileno(s), &st) == 0 && S_ISREG(st.st_mode);
+// Appends the value in decimal at `at`; returns the end.
+char* put_decimal(char* at, int64_t value) { return std::to_chars(at, at + kWordDigits, value).ptr; }
+
+void append_big(const NTL::ZZ& value) {
+  std::ostringstream text;
+  text << value;
+  const std::string digits = text.str();
+  output_append(digits.data(), digits.size());
 }
-
-std::FILE* stream() {
-  if (out_stream == nullptr) {
-    // First output of the program: standard output, fully buffered.
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    out_stream = stdout;
-    flush_lines = !is_regular_file(stdout);
-  }
-  return out_stream;
-}
-
-// Ends the program after a failed write: the rest of the output is lost, so
-// going on would only hide it. Nothing is written to standard output again.
-[[noreturn]] void output_failed() {
-  const int error = errno;
-  // A reader that closed its pipe has what it wanted: no message then.
-  if (error != EPIPE) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program_invocation_short_name, std::strerror(error));
-  }
-  _exit(kExitWriteError);
-}
-
-void on_stop_signal(int sig) {
-  if (signals_held != 0 && pending_stop_signal == 0) {
-    pending_stop_signal = sig;
-    return;
-  }
-  // Outside a search nothing waits in the buffer; and a second signal, while
-  // one search step goes on for long, is not kept waiting: the default action.
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void on_library_error() { std::fflush(out_stream != nullptr ? out_stream : stdout); }
 
 }  // namespace
-
-volatile std::sig_atomic_t pending_stop_signal = 0;
 
 void set_console_utf8() {
 #ifdef _WIN32
@@ -72,92 +36,81 @@ void set_console_utf8() {
   // Elsewhere the terminal takes the UTF-8 bytes as they are.
 }
 
+void protect_output() {
+  install_stop_signals();
+  install_failure_handlers();
+}
+
 void console_set_output(std::FILE* s) {
-  out_stream = s;
-  flush_lines = !is_regular_file(s);
+  output_flush();
+  output_to_stream(s == stdout ? nullptr : s);
 }
 
-std::FILE* console_output() { return stream(); }
+void write_bytes(const char* bytes, std::size_t count) { output_append(bytes, count); }
 
-void write_bytes(const char* bytes, std::size_t count) {
-  if (std::fwrite(bytes, 1, count, stream()) != count) output_failed();
-}
+void write_text(const char* text) { output_append(text, std::strlen(text)); }
 
-void write_text(const char* text) { write_bytes(text, std::strlen(text)); }
-
-void write_char(char c) {
-  if (std::fputc(c, stream()) == EOF) output_failed();
-}
-
-void append_decimal(std::string& out, int64_t value) {
-  char digits[24];
-  auto res = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, static_cast<std::size_t>(res.ptr - digits));
-}
-
-void append_zz(std::string& out, const NTL::ZZ& value) {
-  if (NTL::NumBits(value) < 63) {
-    append_decimal(out, NTL::conv<long>(value));
-    return;
-  }
-  std::ostringstream text;
-  text << value;
-  out += text.str();
-}
+void write_char(char c) { output_append(&c, 1); }
 
 void write_int(int64_t value) {
-  static std::string text;
-  text.clear();
-  append_decimal(text, value);
-  write_bytes(text.data(), text.size());
+  char* at = output_reserve(kWordDigits);
+  output_advance(static_cast<std::size_t>(put_decimal(at, value) - at));
 }
 
 void write_zz(const NTL::ZZ& value) {
-  static std::string text;
-  text.clear();
-  append_zz(text, value);
-  write_bytes(text.data(), text.size());
+  if (NTL::NumBits(value) < 63) {
+    write_int(NTL::conv<long>(value));
+  } else {
+    append_big(value);
+  }
 }
 
 void write_repeated(char c, int count) {
   for (int i = 0; i < count; ++i) write_char(c);
 }
 
-void line_end() {
-  write_char('\n');
-  if (flush_lines) flush_output();
+void write_solution_row(int64_t number, const NTL::Vec<NTL::ZZ>& values, int n) {
+  // Rows are the bulk of a long listing: while the values fit a word, the row
+  // is put together in place, with room asked for once.
+  static const char head[] = "\t \t \t ";
+  static const char colon[] = "  :      ";
+  static const char gap[] = "\t \t";
+  constexpr std::size_t kHead = sizeof head - 1, kColon = sizeof colon - 1, kGap = sizeof gap - 1;
+  // Room for the row, from the bits of each value (bits * log10(2), rounded
+  // up), and a word's room to spare for the last: the buffer grows no more
+  // than a long row needs.
+  std::size_t room = kHead + kWordDigits + kColon + kWordDigits;
+  bool words = true;
+  for (int j = 1; j <= n && words; ++j) {
+    const long bits = NTL::NumBits(values[j]);
+    words = bits < 63;
+    room += static_cast<std::size_t>(bits * 1233 >> 12) + 2 + kGap;
+  }
+  if (words) {
+    char* const start = output_reserve(room);
+    char* at = start;
+    std::memcpy(at, head, kHead);
+    at = put_decimal(at + kHead, number);
+    std::memcpy(at, colon, kColon);
+    at += kColon;
+    for (int j = 1; j <= n; ++j) {
+      at = put_decimal(at, NTL::conv<long>(values[j]));
+      std::memcpy(at, gap, kGap);
+      at += kGap;
+    }
+    output_advance(static_cast<std::size_t>(at - start));
+  } else {
+    write_bytes(head, kHead);
+    write_int(number);
+    write_bytes(colon, kColon);
+    for (int j = 1; j <= n; ++j) {
+      write_zz(values[j]);
+      write_bytes(gap, kGap);
+    }
+  }
+  line_end();
 }
 
-void flush_output() {
-  if (std::fflush(stream()) != 0) output_failed();
-}
+void line_end() { output_line_end(); }
 
-void protect_output() {
-  struct sigaction action {};
-  action.sa_handler = on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  // Interrupted writes and reads go on: the signal is acted on between steps.
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  NTL::ErrorCallback = on_library_error;
-}
-
-void hold_stop_signals() { signals_held = 1; }
-
-void release_stop_signals() {
-  flush_output();
-  signals_held = 0;
-  check_stop_signal();
-}
-
-bool stop_signals_held() { return signals_held != 0; }
-
-void stop_on_signal() {
-  const int sig = pending_stop_signal;
-  signals_held = 0;
-  flush_output();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-  _exit(128 + sig);
-}
+void flush_output() { output_flush(); }

@@ -1,30 +1,34 @@
-// Console output of both programs: texts, numbers and line ends written to
-// one stream through a large buffer. A line end flushes the stream so that
-// every row reaches the terminal as soon as it is found; when the output is a
-// regular file nobody watches it grow, so the flush is left to the buffer.
+// Console output of both programs: texts, numbers, rows and line ends, written
+// to standard output through the program's output buffer (output.h). A line
+// end writes the line at once unless the output is a regular file, so that
+// every row reaches a terminal or a pipe as soon as it is found.
 //
-// The first write or flush that fails ends the program at once with a
-// one-line message on standard error (none for a pipe whose reader has gone)
-// and the status kExitWriteError: output is never lost in silence.
+// The first write that fails ends the program with the status
+// kExitWriteError; SIGINT, SIGTERM and SIGHUP end it with every whole line
+// written; an allocation that fails ends it with kExitOutOfMemory
+// (failures.h, signals.h).
 #pragma once
 
 #include <NTL/ZZ.h>
+#include <NTL/vector.h>
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
-// Exit status when standard output cannot be written (EX_IOERR).
-constexpr int kExitWriteError = 74;
+#include "output.h"
 
 // Sets the console output code page to UTF-8 where the platform has one.
 void set_console_utf8();
 
-// Directs output to a stream (standard output by default).
+// Installs the handling of stop signals and of failed allocations and library
+// errors. Called once at start.
+void protect_output();
+
+// Directs output to a stdio stream (tests, fuzz targets); stdout for standard
+// output again. Whatever waits in the buffer goes to the stream it was meant
+// for first.
 void console_set_output(std::FILE* stream);
-std::FILE* console_output();
 
 void write_text(const char* text);
 void write_bytes(const char* bytes, std::size_t count);
@@ -32,27 +36,11 @@ void write_char(char c);
 void write_int(int64_t value);
 void write_zz(const NTL::ZZ& value);
 void write_repeated(char c, int count);
-// Appends a number in decimal to a text being assembled.
-void append_decimal(std::string& out, int64_t value);
-void append_zz(std::string& out, const NTL::ZZ& value);
-// A line feed followed by a flush.
+// Writes the solution row "\t \t \t <number>  :      x1\t \tx2\t \t...\t \t"
+// for values[1..n], and its line end.
+void write_solution_row(int64_t number, const NTL::Vec<NTL::ZZ>& values, int n);
+// A line feed; the line is written unless the output is a regular file.
 void line_end();
+// Writes out everything (before a question waits for its answer, and at the
+// end).
 void flush_output();
-
-// SIGINT and SIGTERM end the program at once, with the usual status for the
-// signal, except while they are held: during a search, where output to a file
-// waits in the buffer, a signal is only noted, and the search ends the program
-// at its next check, once every row it has written is out (a second signal
-// meanwhile ends it at once). An error of the big-integer library writes the
-// buffer out too before the library ends the program. Called once at start.
-void protect_output();
-void hold_stop_signals();
-// Writes out the buffer, then acts on a signal that came while held.
-void release_stop_signals();
-bool stop_signals_held();
-extern volatile std::sig_atomic_t pending_stop_signal;
-// Writes out the buffer and ends the program by the pending signal.
-[[noreturn]] void stop_on_signal();
-inline void check_stop_signal() {
-  if (pending_stop_signal != 0) stop_on_signal();
-}

@@ -30,6 +30,7 @@ void run_calculations(int (*calculation)(), const char* again_prompt) {
   while (again == 1) {
     calculation();
     release_search_vectors();
+    output_release();
     write_dash_line();
     line_end();
     line_end();

@@ -115,6 +115,3 @@ void reduce_fraction();
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n);
 // Empties every vector of the search state, giving their memory back.
 void release_search_vectors();
-
-// Write the solution row "\t \t \t <number>  :      x1\t \tx2\t \t...".
-void write_solution_row(int64_t number, const Vec<ZZ>& values, int n);

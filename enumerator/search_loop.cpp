@@ -10,26 +10,18 @@ bool run_search_loop() {
   // tested again only after a step that recorded one.
   int64_t recorded = s.solution_count;
   bool stopped = s.pause_k == -1;
-  // An interrupt is acted on between two steps, so that the rows written so
-  // far are all whole.
-  hold_stop_signals();
   while (s.depth >= 0) {
-    if (stopped) {
-      release_stop_signals();
-      return false;
-    }
+    if (stopped) return false;
     if (s.equation_type == 2) {
       search_step_type2();
     } else {
       search_step_type1();
     }
-    check_stop_signal();
     if (s.solution_count != recorded) {
       recorded = s.solution_count;
       stopped = s.pause_k == -1;
     }
   }
   if (s.pause_k < -1 && s.solution_count != 0) write_solution_row(s.solution_count, s.last_shown, s.n);
-  release_stop_signals();
   return true;
 }

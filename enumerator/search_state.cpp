@@ -141,18 +141,3 @@ void release_search_vectors() {
   malloc_trim(0);
 #endif
 }
-
-void write_solution_row(int64_t number, const Vec<ZZ>& values, int n) {
-  // The row is assembled in one buffer and written at once: rows are the bulk
-  // of a long listing.
-  static std::string row;
-  row.assign("\t \t \t ");
-  append_decimal(row, number);
-  row.append("  :      ");
-  for (int j = 1; j <= n; ++j) {
-    append_zz(row, values[j]);
-    row.append("\t \t");
-  }
-  write_bytes(row.data(), row.size());
-  line_end();
-}

@@ -3,6 +3,7 @@
 // with CRLF line ends. No row is lost and no failure passes for success.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,16 +19,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "sanitizer.h"
 #include "transcript.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -36,12 +31,13 @@ constexpr int kWriteError = 74;
 // that never ends is caught by it, the speed of one that does is not judged.
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// Where the child's standard output goes.
-enum class Out { kPipe, kFile, kDevFull, kClosed };
+// Where the child's standard output goes, and where its input comes from.
+enum class Out { kPipe, kNonBlockingPipe, kFile, kDevFull, kClosed };
+enum class In { kFile, kOpenPipe, kNonBlockingPipe, kDirectory, kClosed };
 
 struct Child {
   pid_t pid = -1;
-  int out_fd = -1;  // read end of its output pipe (Out::kPipe)
+  int out_fd = -1;  // read end of its output pipe
   int in_fd = -1;   // write end of its input pipe, when input stays open
 };
 
@@ -49,11 +45,12 @@ struct Launch {
   const char* program;
   std::string input;
   Out out = Out::kPipe;
-  std::string out_path = {};     // Out::kFile
-  bool keep_input_open = false;  // input through a pipe left open
-  bool ignore_sigpipe = false;   // as `trap '' PIPE` in the parent shell
-  rlim_t address_space = 0;      // ulimit -v, in bytes; 0 = none
-  rlim_t file_size = 0;          // largest file it may write; 0 = none
+  std::string out_path = {};              // Out::kFile
+  bool ignore_sigpipe = false;            // as `trap '' PIPE` in the parent shell
+  rlim_t address_space = 0;               // ulimit -v, in bytes; 0 = none
+  rlim_t file_size = 0;                   // largest file it may write; 0 = none
+  std::vector<int> ignored_signals = {};  // as `trap '' INT ...` or nohup
+  In in = In::kFile;
 };
 
 std::string temp_path(const char* stem) {
@@ -70,45 +67,59 @@ Child launch(const Launch& l, const std::string& err_path) {
   const int in_file = open(in_path.c_str(), O_RDONLY);
   unlink(in_path.c_str());
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1};
-  if (l.keep_input_open && pipe(in_pipe) != 0) throw std::runtime_error("pipe");
-  if (l.out == Out::kPipe && pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+  const In in = l.in;
+  const bool input_pipe = in == In::kOpenPipe || in == In::kNonBlockingPipe;
+  const bool output_pipe = l.out == Out::kPipe || l.out == Out::kNonBlockingPipe;
+  if (input_pipe && pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+  if (output_pipe && pipe(out_pipe) != 0) throw std::runtime_error("pipe");
+  // A descriptor inherited non-blocking, as from a parent built on an event
+  // loop: the flag belongs to the pipe, so the child sees it.
+  if (in == In::kNonBlockingPipe) fcntl(in_pipe[0], F_SETFL, O_NONBLOCK);
+  if (l.out == Out::kNonBlockingPipe) fcntl(out_pipe[1], F_SETFL, O_NONBLOCK);
   Child child;
   child.pid = fork();
   if (child.pid == 0) {
-    if (l.keep_input_open) {
-      dup2(in_pipe[0], 0);
-      close(in_pipe[0]);
-      close(in_pipe[1]);
-    } else {
-      dup2(in_file, 0);
+    // Puts `fd` in the place of `target`.
+    const auto move_to = [](int fd, int target) {
+      dup2(fd, target);
+      close(fd);
+    };
+    switch (in) {
+      case In::kFile:
+        dup2(in_file, 0);
+        break;
+      case In::kOpenPipe:
+      case In::kNonBlockingPipe:
+        close(in_pipe[1]);
+        move_to(in_pipe[0], 0);
+        break;
+      case In::kDirectory:
+        move_to(open("/", O_RDONLY | O_DIRECTORY), 0);
+        break;
+      case In::kClosed:
+        close(0);
+        break;
     }
     close(in_file);
-    const int err = open(err_path.c_str(), O_WRONLY | O_TRUNC);
-    dup2(err, 2);
-    close(err);
+    move_to(open(err_path.c_str(), O_WRONLY | O_TRUNC), 2);
     switch (l.out) {
       case Out::kPipe:
-        dup2(out_pipe[1], 1);
+      case Out::kNonBlockingPipe:
         close(out_pipe[0]);
-        close(out_pipe[1]);
+        move_to(out_pipe[1], 1);
         break;
-      case Out::kFile: {
-        const int out = open(l.out_path.c_str(), O_WRONLY | O_TRUNC);
-        dup2(out, 1);
-        close(out);
+      case Out::kFile:
+        move_to(open(l.out_path.c_str(), O_WRONLY | O_TRUNC), 1);
         break;
-      }
-      case Out::kDevFull: {
-        const int out = open("/dev/full", O_WRONLY);
-        dup2(out, 1);
-        close(out);
+      case Out::kDevFull:
+        move_to(open("/dev/full", O_WRONLY), 1);
         break;
-      }
       case Out::kClosed:
         close(1);
         break;
     }
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
+    for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
     if (l.file_size != 0) {
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
       const rlimit limit{l.file_size, l.file_size};
@@ -122,14 +133,14 @@ Child launch(const Launch& l, const std::string& err_path) {
     _exit(127);
   }
   close(in_file);
-  if (l.keep_input_open) {
+  if (input_pipe) {
     close(in_pipe[0]);
     child.in_fd = in_pipe[1];
     if (write(child.in_fd, l.input.data(), l.input.size()) != static_cast<ssize_t>(l.input.size())) {
       throw std::runtime_error("cannot write input");
     }
   }
-  if (l.out == Out::kPipe) {
+  if (output_pipe) {
     close(out_pipe[1]);
     child.out_fd = out_pipe[0];
   }
@@ -157,6 +168,15 @@ std::string read_file(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Reads a pipe to its end, then closes it.
+std::string read_all(int fd) {
+  std::string text;
+  char buf[65536];
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(got));
+  close(fd);
+  return text;
 }
 
 int exit_status(int wstatus) { return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1; }
@@ -226,78 +246,381 @@ TEST(WriteErrors, EndTheProgramWithTheirOwnStatus) {
   unlink(listing_file.c_str());
 }
 
-// The rows of a table of eight unknowns after its header: each whole, with
-// the numbers expected from the display option (every `every`-th, each then
-// followed by an empty line when counting). Returns how many there are.
-int check_whole_rows(const std::string& text, std::size_t from, int every) {
+// The rows of a table after `from`: each whole, numbered from `first` on with
+// the step expected from the display option (every `every`-th, each then
+// followed by an empty line when counting), and `values` values each. Returns
+// how many there are.
+int check_whole_rows(const std::string& text, std::size_t from, int every, int first = 1, int values = 8) {
   const std::string tail = every > 1 ? "\n\n" : "\n";
   int rows = 0;
   std::size_t pos = from;
   while (pos < text.size()) {
-    const std::string head = "\t \t \t " + std::to_string(rows * every + 1) + "  :      ";
+    const std::string head = "\t \t \t " + std::to_string(first + rows * every) + "  :      ";
     EXPECT_EQ(text.compare(pos, head.size(), head), 0) << "row " << rows + 1 << " at byte " << pos;
     const std::size_t end = text.find(tail, pos);
     EXPECT_NE(end, std::string::npos) << "row " << rows + 1 << " is cut";
     if (end == std::string::npos) break;
-    const std::string values = text.substr(pos + head.size(), end - pos - head.size());
-    EXPECT_EQ(std::count(values.begin(), values.end(), '\t'), 16) << "row " << rows + 1 << ": " << values;
+    const std::string row = text.substr(pos + head.size(), end - pos - head.size());
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 2 * values) << "row " << rows + 1 << ": " << row;
     ++rows;
     pos = end + tail.size();
   }
   return rows;
 }
 
-TEST(Interrupts, EndWithTheSignalAndEveryRowWritten) {
-  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+// The state of a process as /proc shows it: 'R' running, 'S' sleeping, 'T'
+// stopped, 'Z' ended; 0 when it is gone.
+char process_state(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(") ");
+  return paren == std::string::npos ? 0 : stat[paren + 2];
+}
+
+// Waits until `ready` holds; false when it never did.
+template <typename Ready>
+bool wait_until(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+int bytes_in_pipe(int fd) {
+  int count = 0;
+  return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
+// A pipe that nobody reads is full, and its writer waits on it.
+bool writer_blocked(const Child& child) {
+  return bytes_in_pipe(child.out_fd) > 60000 && process_state(child.pid) == 'S';
+}
+
+// BRELMIT: 1/1 with type 1 and lowest n 8: the first row, the K question
+// (answered 0), then every row of hours of them.
+const std::string kMinimalListN8 = "2\n0\n1\n1\n1\n1\n0\n0\n0\n8\n0\n0\n";
+// BRELMIT: 1/10^10, type 2, N = 19,999,999,990, highest n 2: its first search
+// step slides the window over about 10^10 values, which takes minutes.
+const std::string kMinimalLongStep = "2\n0\n1\n10000000000\n1\n2\n0\n19999999990\n0\n0\n2\n0\n";
+
+// What the test waits for before it sends the signals.
+enum class Until {
+  kText,     // `text` in the output file
+  kRunning,  // `text` in the output file, and the program busy computing
+  kBlocked,  // the output pipe full, and the program waiting on it
+};
+
+TEST(StopSignals, EndTheProgramAtOnceInEveryStateWithWholeRows) {
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS, BRELMIT_FRAGMENTS});
+  const std::string tarvosk_table = fragments.at("t38") + "\n\n";
+  const std::string k_question = fragments.at("b6");
   struct Case {
     const char* what;
+    const char* program;
     std::string input;
-    bool keep_input_open;
-    std::string wait_for;  // in the file before the signal is sent
-    int signal;
+    In in;
+    Out out;
+    Until until;
+    std::string text;          // waited for (Until::kText, Until::kRunning)
+    std::vector<int> signals;  // sent in this order; several come together
+    // The output file: the rows after `rows_after`, numbered from `first` by
+    // `every`, up to `rows_end` (or the end of the file); without rows, the
+    // file ends with `text`.
+    std::string rows_after;
+    int first;
+    int every;
+    std::string rows_end;
   } cases[] = {
-      {"SIGINT during a count", kCountN8, false, "\t \t \t 3  :", SIGINT},
-      {"SIGTERM during a count", kCountN8, false, "\t \t \t 3  :", SIGTERM},
-      // Waiting for the answer at a pause, within the search.
-      {"SIGINT at a pause", kPauseN8, true, fragments.at("t0"), SIGINT},
+      {"SIGINT during a count",
+       TARVOSK_PATH,
+       kCountN8,
+       In::kFile,
+       Out::kFile,
+       Until::kText,
+       "\t \t \t 3  :",
+       {SIGINT},
+       fragments.at("t39") + "\n\n",
+       1,
+       2,
+       ""},
+      {"SIGTERM during a listing",
+       TARVOSK_PATH,
+       kListN8,
+       In::kFile,
+       Out::kFile,
+       Until::kText,
+       "\t \t \t 3  :",
+       {SIGTERM},
+       tarvosk_table,
+       1,
+       1,
+       ""},
+      {"SIGHUP during a listing",
+       TARVOSK_PATH,
+       kListN8,
+       In::kFile,
+       Out::kFile,
+       Until::kText,
+       "\t \t \t 3  :",
+       {SIGHUP},
+       tarvosk_table,
+       1,
+       1,
+       ""},
+      {"SIGINT and SIGTERM together during a listing",
+       TARVOSK_PATH,
+       kListN8,
+       In::kFile,
+       Out::kFile,
+       Until::kText,
+       "\t \t \t 3  :",
+       {SIGINT, SIGTERM},
+       tarvosk_table,
+       1,
+       1,
+       ""},
+      {"SIGINT at a pause",
+       TARVOSK_PATH,
+       kPauseN8,
+       In::kOpenPipe,
+       Out::kFile,
+       Until::kText,
+       fragments.at("t0"),
+       {SIGINT},
+       tarvosk_table,
+       1,
+       1,
+       fragments.at("t0")},
+      {"SIGTERM at a question",
+       TARVOSK_PATH,
+       "2\n0\n1\n",
+       In::kOpenPipe,
+       Out::kFile,
+       Until::kText,
+       fragments.at("t23"),
+       {SIGTERM},
+       "",
+       0,
+       0,
+       ""},
+      {"minimal length: SIGHUP during a listing",
+       BRELMIT_PATH,
+       kMinimalListN8,
+       In::kFile,
+       Out::kFile,
+       Until::kText,
+       "\t \t \t 3  :",
+       {SIGHUP},
+       k_question + "\n\n",
+       2,
+       1,
+       ""},
+      {"minimal length: SIGTERM, SIGINT and SIGHUP together during a listing",
+       BRELMIT_PATH,
+       kMinimalListN8,
+       In::kFile,
+       Out::kFile,
+       Until::kText,
+       "\t \t \t 3  :",
+       {SIGTERM, SIGINT, SIGHUP},
+       k_question + "\n\n",
+       2,
+       1,
+       ""},
+      {"minimal length: SIGINT during a step of minutes",
+       BRELMIT_PATH,
+       kMinimalLongStep,
+       In::kFile,
+       Out::kFile,
+       Until::kRunning,
+       fragments.at("b30"),
+       {SIGINT},
+       "",
+       0,
+       0,
+       ""},
+      {"SIGTERM while a write waits on a pipe nobody reads",
+       TARVOSK_PATH,
+       kListN8,
+       In::kFile,
+       Out::kPipe,
+       Until::kBlocked,
+       "",
+       {SIGTERM},
+       "",
+       0,
+       0,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string out_path = temp_path("reliability-out");
     const std::string err_path = temp_path("reliability-err");
-    Launch l{TARVOSK_PATH, c.input, Out::kFile};
+    Launch l{c.program, c.input, c.out};
     l.out_path = out_path;
-    l.keep_input_open = c.keep_input_open;
+    l.in = c.in;
     const Child child = launch(l, err_path);
-    // Wait until some rows have reached the file, then interrupt.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::size_t before = 0;
-    for (;;) {
-      const std::string text = read_file(out_path);
-      if (text.find(c.wait_for) != std::string::npos) {
-        before = text.size();
+    bool ready = false;
+    switch (c.until) {
+      case Until::kText:
+        ready = wait_until([&] { return read_file(out_path).find(c.text) != std::string::npos; });
         break;
-      }
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      case Until::kRunning:
+        ready = wait_until(
+            [&] { return read_file(out_path).find(c.text) != std::string::npos && process_state(child.pid) == 'R'; });
+        break;
+      case Until::kBlocked:
+        ready = wait_until([&] { return writer_blocked(child); });
+        break;
     }
-    ASSERT_GT(before, 0u) << "no rows came";
-    kill(child.pid, c.signal);
+    EXPECT_TRUE(ready) << "the state to interrupt never came";
+    if (c.signals.size() > 1) {
+      // Stopped, the program takes every signal at once when it goes on.
+      kill(child.pid, SIGSTOP);
+      EXPECT_TRUE(wait_until([&] { return process_state(child.pid) == 'T'; }));
+    }
+    for (int sig : c.signals) kill(child.pid, sig);
+    if (c.signals.size() > 1) kill(child.pid, SIGCONT);
     const int wstatus = wait_for(child);
     if (child.in_fd >= 0) close(child.in_fd);
+    if (child.out_fd >= 0) close(child.out_fd);
     ASSERT_NE(wstatus, -1) << "the program did not end";
-    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == c.signal) << "wait status " << wstatus;
-    const std::string text = read_file(out_path);
-    EXPECT_GE(text.size(), before);
-    const bool counting = c.input == kCountN8;
-    const std::string header = fragments.at(counting ? "t39" : "t38") + "\n\n";
-    const std::size_t table = text.find(header);
-    ASSERT_NE(table, std::string::npos);
-    const std::size_t rows_end = counting ? text.size() : text.find(fragments.at("t0"));
-    EXPECT_GE(check_whole_rows(text.substr(0, rows_end), table + header.size(), counting ? 2 : 1), 1);
+    ASSERT_TRUE(WIFSIGNALED(wstatus)) << "wait status " << wstatus;
+    EXPECT_NE(std::find(c.signals.begin(), c.signals.end(), WTERMSIG(wstatus)), c.signals.end())
+        << "ended by signal " << WTERMSIG(wstatus);
+    if (c.out == Out::kFile) {
+      const std::string text = read_file(out_path);
+      if (c.rows_after.empty()) {
+        EXPECT_GE(text.size(), c.text.size());
+        EXPECT_EQ(text.compare(text.size() - std::min(text.size(), c.text.size()), std::string::npos, c.text), 0)
+            << "the output does not end with what was waited for";
+      } else {
+        const std::size_t table = text.find(c.rows_after);
+        ASSERT_NE(table, std::string::npos);
+        const std::size_t from = table + c.rows_after.size();
+        const std::size_t rows_end = c.rows_end.empty() ? text.size() : text.find(c.rows_end, from);
+        EXPECT_GE(check_whole_rows(text.substr(0, rows_end), from, c.every, c.first), 1);
+      }
+    }
     unlink(out_path.c_str());
     unlink(err_path.c_str());
   }
+}
+
+TEST(StopSignals, IgnoredAtStartStayIgnored) {
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  // n = 6 with a pause after row 1: the signals come at the pause; then K = 0
+  // lists the rest, and 0 ends the program.
+  const std::string script = "2\n0\n1\n6\n1\n1\n0\n1\n";
+  const std::string rest = "0\n0\n";
+  const std::string whole_run = run_program(TARVOSK_PATH, script + rest).output;
+  struct Case {
+    const char* what;
+    std::vector<int> ignored;
+    std::vector<int> sent;
+    int ends_by;  // 0: the run goes on to its normal end
+  } cases[] = {
+      {"nohup and trap '' INT TERM", {SIGINT, SIGTERM, SIGHUP}, {SIGINT, SIGTERM, SIGHUP}, 0},
+      {"a background job of a script: SIGINT ignored, SIGTERM not", {SIGINT}, {SIGINT, SIGTERM}, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out_path = temp_path("reliability-out");
+    const std::string err_path = temp_path("reliability-err");
+    Launch l{TARVOSK_PATH, script, Out::kFile};
+    l.out_path = out_path;
+    l.in = In::kOpenPipe;
+    l.ignored_signals = c.ignored;
+    const Child child = launch(l, err_path);
+    ASSERT_TRUE(wait_until([&] { return read_file(out_path).find(fragments.at("t0")) != std::string::npos; }));
+    // Signals are taken before the program reads what follows them.
+    for (int sig : c.sent) kill(child.pid, sig);
+    EXPECT_EQ(write(child.in_fd, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    close(child.in_fd);
+    const int wstatus = wait_for(child);
+    ASSERT_NE(wstatus, -1) << "the program did not end";
+    if (c.ends_by == 0) {
+      EXPECT_EQ(exit_status(wstatus), 1) << "wait status " << wstatus;
+      EXPECT_EQ(first_difference(whole_run, read_file(out_path)), "");
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == c.ends_by) << "wait status " << wstatus;
+    }
+    unlink(out_path.c_str());
+    unlink(err_path.c_str());
+  }
+}
+
+TEST(SlowReaders, NonBlockingOutputLosesNothing) {
+  // A parent built on an event loop hands down a non-blocking pipe and reads
+  // it when it can: here only once the program has filled it and waits.
+  const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
+  const std::string err_path = temp_path("reliability-err");
+  const Child child = launch(Launch{TARVOSK_PATH, kListN6, Out::kNonBlockingPipe}, err_path);
+  EXPECT_TRUE(wait_until([&] {
+    const char state = process_state(child.pid);
+    return bytes_in_pipe(child.out_fd) > 60000 && (state == 'S' || state == 'Z');
+  }));
+  const std::string output = read_all(child.out_fd);
+  const int wstatus = wait_for(child);
+  EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
+  EXPECT_EQ(first_difference(normal, output), "");
+  unlink(err_path.c_str());
+}
+
+TEST(ReadErrors, EndAsEndOfInputDoesButSayWhy) {
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  struct Case {
+    const char* what;
+    const char* program;
+    In in;
+    std::string message;  // on standard error; empty: nothing
+  } cases[] = {
+      {"tarvosk < /", TARVOSK_PATH, In::kDirectory, std::strerror(EISDIR)},
+      {"brelmit < /", BRELMIT_PATH, In::kDirectory, std::strerror(EISDIR)},
+      {"tarvosk <&-", TARVOSK_PATH, In::kClosed, std::strerror(EBADF)},
+      {"tarvosk < /dev/null", TARVOSK_PATH, In::kFile, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string err_path = temp_path("reliability-err");
+    Launch l{c.program, "", Out::kPipe};
+    l.in = c.in;
+    const Child child = launch(l, err_path);
+    const std::string output = read_all(child.out_fd);
+    const int wstatus = wait_for(child);
+    EXPECT_EQ(exit_status(wstatus), 2) << "wait status " << wstatus;
+    // The language menu, and nothing after it.
+    EXPECT_EQ(output.size(), 231u);
+    const std::string errors = read_file(err_path);
+    if (c.message.empty()) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_NE(errors.find("cannot read standard input: " + c.message), std::string::npos) << errors;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+    unlink(err_path.c_str());
+  }
+}
+
+TEST(SlowWriters, NonBlockingInputIsWaitedFor) {
+  // The answers come through a non-blocking pipe, and only once the language
+  // menu is out: the program waits for them instead of taking end of input.
+  const std::string expected = run_program(TARVOSK_PATH, kListN6).output;
+  const std::string out_path = temp_path("reliability-out");
+  const std::string err_path = temp_path("reliability-err");
+  Launch l{TARVOSK_PATH, "", Out::kFile};
+  l.out_path = out_path;
+  l.in = In::kNonBlockingPipe;
+  const Child child = launch(l, err_path);
+  EXPECT_TRUE(wait_until([&] { return read_file(out_path).size() == 231 && process_state(child.pid) == 'S'; }));
+  EXPECT_EQ(write(child.in_fd, kListN6.data(), kListN6.size()), static_cast<ssize_t>(kListN6.size()));
+  close(child.in_fd);
+  const int wstatus = wait_for(child);
+  EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
+  EXPECT_EQ(first_difference(expected, read_file(out_path)), "");
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
 }
 
 TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
@@ -324,11 +647,7 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
     Launch l{c.program, c.input, Out::kPipe};
     l.address_space = 200 * 1024 * 1024;
     const Child child = launch(l, err_path);
-    std::string output;
-    char buf[65536];
-    for (ssize_t got; (got = read(child.out_fd, buf, sizeof buf)) > 0;)
-      output.append(buf, static_cast<std::size_t>(got));
-    close(child.out_fd);
+    const std::string output = read_all(child.out_fd);
     const int wstatus = wait_for(child);
     EXPECT_EQ(exit_status(wstatus), 2) << "wait status " << wstatus << ", " << read_file(err_path);
     EXPECT_GE(output.size(), c.output_end.size());

@@ -22,6 +22,7 @@ ScriptedConsole::~ScriptedConsole() {
 }
 
 std::string ScriptedConsole::output() {
+  flush_output();
   std::fflush(out_);
   return std::string(out_data_, out_size_);
 }

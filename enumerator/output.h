@@ -1,0 +1,49 @@
+// Standard output of both programs, through one buffer of our own.
+//
+// The buffer knows where its last whole line ends: a line end (and a flush,
+// which comes before every read of an answer) marks everything before it as
+// whole. Only whole lines are ever written, so that output cut short by a
+// signal or a failure ends on a line boundary and is a prefix of the normal
+// output. A line longer than the buffer makes it grow for as long as the
+// line is built.
+//
+// Output to a regular file is written when the buffer fills; any other output
+// (a terminal, a pipe) at every line end, so that rows are seen as they come.
+// A standard output that is non-blocking is waited on, never given up.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Exit status when standard output cannot be written (EX_IOERR).
+constexpr int kExitWriteError = 74;
+
+// Appends bytes to the line being built.
+void output_append(const char* bytes, std::size_t count);
+// Room for `count` more bytes at the end of the line being built; fill it and
+// then call output_advance with the number of bytes filled.
+char* output_reserve(std::size_t count);
+void output_advance(std::size_t count);
+
+// Appends a line feed: the line is whole. Written at once unless the output
+// is a regular file.
+void output_line_end();
+// Everything appended counts as whole and is written now.
+void output_flush();
+
+// Gives back the memory of a buffer that grew for a long line.
+void output_release();
+
+// Directs output to a stdio stream instead of standard output (tests and
+// fuzz targets; null for standard output again). A stream is never written
+// from a signal handler.
+void output_to_stream(std::FILE* stream);
+
+// Writes the whole lines that wait in the buffer, without ever blocking:
+// what a pipe cannot take at once is dropped, since nobody reads it. Safe in
+// a signal handler. Nothing is written after a write whose outcome is not
+// known (one that a signal interrupted), so no byte is written twice.
+void output_write_whole_lines_now();
+// The same from the program itself, at an end caused by a failure: waits for
+// a slow reader, and gives up quietly on an error.
+void output_write_whole_lines_before_end();
