@@ -297,6 +297,39 @@ inline void expect_wordings(const Catalogue& catalogue, std::initializer_list<Wo
   }
 }
 
+// The slots of the texts that both programs word alike, by role.
+struct SharedSlots {
+  int equation;   // summary: before n ("The Diophantine equation has")
+  int unknowns;   // summary: between n and P/Q ("unknowns: 1/x1 + ...")
+  int odd_cases;  // explanations: impossibility cases when the unknowns are all odd
+};
+
+// Wordings a native reader expects in both programs' catalogues.
+inline void expect_shared_wordings(const Catalogue& catalogue, const SharedSlots& slots) {
+  expect_wordings(catalogue, {
+                                 // The summary's verb is "admits": the equation is "in" n unknowns.
+                                 {kFrench, slots.equation, "L'équation diophantienne à ", true},
+                                 {kItalian, slots.equation, "L'equazione diofantea in ", true},
+                                 // Number after n = 1: the device of "solution(s)".
+                                 {kFrench, slots.unknowns, "inconnue(s)", true},
+                                 {kSpanish, slots.unknowns, "incógnita(s)", true},
+                                 {kPortuguese, slots.unknowns, "incógnita(s)", true},
+                                 {kItalian, slots.unknowns, "incognita/e", true},
+                                 // No space before a question mark outside French.
+                                 {kSpanish, kEverySlot, " ?", false},
+                                 {kGerman, kEverySlot, " ?", false},
+                                 {kPortuguese, kEverySlot, " ?", false},
+                                 {kItalian, kEverySlot, " ?", false},
+                                 {kSpanish, kEverySlot, "a mostrar", false},
+                                 {kFrench, kEverySlot, "Borne", false},
+                                 {kFrench, kEverySlot, "borne", false},
+                                 {kGerman, slots.odd_cases, "wenn alle Unbekannten ungerade sind", true},
+                                 // Italian: the infinitive, never "tu".
+                                 {kItalian, kEverySlot, "Vuoi", false},
+                                 {kItalian, kEverySlot, "Riprova!", false},
+                             });
+}
+
 // fill() gives every slot the text of the chosen language. The answer word
 // for "yes" in the new-calculation question tells the languages apart, so a
 // table filed under the wrong code shows up.

@@ -221,27 +221,13 @@ TEST(TarvoskCatalogue, ChineseSpacing) {
 
 // Wordings a native reader expects, which no layout rule holds.
 TEST(TarvoskCatalogue, NativeWordingsStay) {
+  expect_shared_wordings(kCatalogue, {6, 7, 61});
   expect_wordings(kCatalogue, {
-                                  // Number after n = 1: the device of slot 9.
-                                  {kFrench, 7, "inconnue(s)", true},
-                                  {kSpanish, 7, "incógnita(s)", true},
-                                  {kPortuguese, 7, "incógnita(s)", true},
-                                  {kItalian, 7, "incognita/e", true},
-                                  // No space before a question mark outside French.
-                                  {kSpanish, kEverySlot, " ?", false},
-                                  {kGerman, kEverySlot, " ?", false},
-                                  {kPortuguese, kEverySlot, " ?", false},
-                                  {kItalian, kEverySlot, " ?", false},
                                   {kSpanish, 29, "terminar):", true},
-                                  {kSpanish, kEverySlot, "a mostrar", false},
+                                  {kSpanish, 50, "se presentan en orden lexicográfico", true},
                                   {kPortuguese, 27, "PARES = 2 ,  ÍMPARES = 1", true},
                                   {kFrench, 35, "Valeur maximale de xn", true},
-                                  {kFrench, kEverySlot, "Borne", false},
-                                  {kFrench, kEverySlot, "borne", false},
-                                  {kGerman, 61, "wenn alle Unbekannten ungerade sind", true},
-                                  // Italian: the infinitive, never "tu".
-                                  {kItalian, kEverySlot, "Vuoi", false},
-                                  {kItalian, kEverySlot, "Riprova!", false},
+                                  // Italian: the infinitive.
                                   {kItalian, 26, "Selezionare", true},
                                   {kItalian, 50, "disposte in ordine lessicografico decrescente", true},
                               });

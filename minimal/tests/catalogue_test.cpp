@@ -334,41 +334,30 @@ TEST(BrelmitCatalogue, RepeatedMessagesAgree) {
 
 // Wordings a native reader expects, which no layout rule holds.
 TEST(BrelmitCatalogue, NativeWordingsStay) {
+  expect_shared_wordings(kCatalogue, {7, 8, 62});
   expect_wordings(kCatalogue,
                   {
-                      // Number after n = 1: the device of slot 10.
-                      {kFrench, 8, "inconnue(s)", true},
-                      {kSpanish, 8, "incógnita(s)", true},
-                      {kPortuguese, 8, "incógnita(s)", true},
-                      {kItalian, 8, "incognita/e", true},
+                      // Number after n = 1, as in the unknowns of slot 8.
                       {kFrench, 36, "fraction(s)", true},
                       {kSpanish, 36, "fracción(es)", true},
                       {kPortuguese, 36, "fração(ões)", true},
                       {kItalian, 36, "frazione/i", true},
                       {kGerman, 36, "Brüche", false},
-                      // No space before a question mark outside French.
-                      {kSpanish, kEverySlot, " ?", false},
-                      {kGerman, kEverySlot, " ?", false},
-                      {kPortuguese, kEverySlot, " ?", false},
-                      {kItalian, kEverySlot, " ?", false},
-                      {kSpanish, kEverySlot, "a mostrar", false},
                       {kSpanish, 46, "Varias opciones", true},
                       {kPortuguese, 24, "PARES = 2, ÍMPARES = 1", true},
                       {kPortuguese, 48, "Pares / Ímpares / Qualquer", true},
+                      // The future subjunctive, as "forem" before it.
+                      {kPortuguese, 55, "ou quando n variar,", true},
                       {kGerman, kEverySlot, "gypt", false},
                       {kGerman, kEverySlot, "GYPT", false},
-                      {kGerman, 62, "wenn alle Unbekannten ungerade sind", true},
                       {kChinese, 33, "？: ", true},
                       // A full sentence for the excluded value 1.
                       {kFrench, 4, "La valeur 1 est interdite", true},
                       {kSpanish, 4, "El valor 1 está prohibido", true},
                       {kPortuguese, 4, "O valor 1 é proibido", true},
-                      {kFrench, kEverySlot, "Borne", false},
-                      {kFrench, kEverySlot, "borne", false},
                       {kFrench, 28, "La valeur minimale doit être strictement inférieure à la valeur maximale.", true},
-                      // Italian: the infinitive, never "tu".
-                      {kItalian, kEverySlot, "Vuoi", false},
-                      {kItalian, kEverySlot, "Riprova!", false},
+                      // Italian: "visualizzare", as in every other text; the infinitive.
+                      {kItalian, 6, "Numero K di soluzioni successive da visualizzare o altra opzione:", true},
                       {kItalian, 32, "Riprovare.", true},
                   });
 }
