@@ -251,19 +251,24 @@ TEST(WriteErrors, EndTheProgramWithTheirOwnStatus) {
 // followed by an empty line when counting), and `values` values each. Returns
 // how many there are.
 int check_whole_rows(const std::string& text, std::size_t from, int every, int first = 1, int values = 8) {
-  const std::string tail = every > 1 ? "\n\n" : "\n";
   int rows = 0;
   std::size_t pos = from;
   while (pos < text.size()) {
     const std::string head = "\t \t \t " + std::to_string(first + rows * every) + "  :      ";
     EXPECT_EQ(text.compare(pos, head.size(), head), 0) << "row " << rows + 1 << " at byte " << pos;
-    const std::size_t end = text.find(tail, pos);
+    const std::size_t end = text.find('\n', pos);
     EXPECT_NE(end, std::string::npos) << "row " << rows + 1 << " is cut";
     if (end == std::string::npos) break;
     const std::string row = text.substr(pos + head.size(), end - pos - head.size());
     EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 2 * values) << "row " << rows + 1 << ": " << row;
     ++rows;
-    pos = end + tail.size();
+    pos = end + 1;
+    // The empty line after a row when counting is a line of its own: the
+    // output may end before it.
+    if (every > 1 && pos < text.size()) {
+      EXPECT_EQ(text[pos], '\n') << "row " << rows << " has no empty line after it";
+      ++pos;
+    }
   }
   return rows;
 }
