@@ -51,9 +51,13 @@ void backtrack_type1() {
     }
     if (s.depth <= 0 || t == s.step || first_below_its_bound()) return end_search();
     k = s.depth;
-    // A first member that would fall below its lower bound is given up like
-    // any member with no lower candidate (the loop gives it up).
-    if (no_lower_candidate(k)) continue;
+    // The run's first member always has a lower candidate, so it needs no
+    // test (a type-2 chain does: its first member lies below its last). The
+    // lower bounds of a prefix never fall with depth: that of x[j], j < n, is
+    // the least value of the parity above 1/R for the rest R that x[1..j-1]
+    // leave, R falls as members are added, and raising every bound to N
+    // keeps the order. t - step was at least the lower bound of the run's
+    // last member at the top of the loop, so it is at least lo[k] as well.
     pop_unit_fraction();
     NTL::sub(x[k], t, s.step);
     push_unit_fraction();

@@ -4,8 +4,9 @@
 
 #include "search.h"
 
-// Products of step 1 from the partial sum den/num with k unknowns fixed.
-// Returns false when the rest P/Q - num/den is not positive.
+// With k unknowns fixed and partial sum N/D (num/den), the products that the
+// bounds of x[k+1] are built from: P*D, Q*N, Q*D, Q*D*(n-k), and P*D - Q*N,
+// the rest R = P/Q - N/D over Q*D. Returns false when R is not positive.
 bool compute_rest(int k, const ZZ& den, const ZZ& num);
 
 // Lower bound of x[k+1] from the integer part of 1/R, raised to the parity;
@@ -25,6 +26,6 @@ bool window_is_cheap(int k);
 // no longer exceeds the rest.
 void window_bound(int k, ZZ& hi);
 
-// Steps 6 and 7: cap hi at M, then lower it to the parity, recomputing the
-// exactness for the bound that remains.
+// Caps hi at M, then lowers it to the parity, recomputing the exactness for
+// the bound that remains.
 void cap_and_fit_parity(int k, ZZ& hi);

@@ -305,7 +305,7 @@ void backtrack_type1_words() {
       if (depth <= 0 || t == s || below_first_bound()) return end_search();
     }
     if (depth <= 0 || t == s || below_first_bound()) return end_search();
-    if (t - s < w.lo[depth]) continue;
+    // The run's first member needs no lower-bound test (see backtrack_type1).
     pop();
     w.x[depth] = t - s;
     push_or_leave();
@@ -370,10 +370,8 @@ void descend(int k) {
 }
 
 // Records the tail x[k+1..n] that meets the rest exactly; false when the
-// search ends instead. A chain that would end above M is no solution: it is
-// passed over.
+// search ends instead.
 bool record_tail(int k, bool chain) {
-  if (chain && w.m != 0 && w.hi + static_cast<i128>(w.n - k - 1) * w.step > w.m) return true;
   SearchState& s = search;
   for (int j = 1; j <= k; ++j) s.unknowns[j] = w.x[j];
   for (int j = k + 1; j <= w.n; ++j) {
@@ -389,6 +387,13 @@ bool record_tail(int k, bool chain) {
 }
 
 bool open_unknowns_exceed_m_words() { return w.m != 0 && mul(w.m, w.rem) < w.q_den_rest; }
+
+// Out of line: it runs only for an exact chain, and inlined it changes the
+// register use of the whole inlined step, at about 2% more instructions in
+// type 1.
+[[gnu::noinline]] bool chain_within_m_words(int k) {
+  return w.m == 0 || w.hi + static_cast<i128>(w.n - k - 1) * w.step <= w.m;
+}
 
 void step_type1(int k) {
   if (search_rules.empty_range_test && (k == 0 || k < w.n - 1) && w.lo[k + 1] > w.hi) return backtrack(1);
@@ -417,7 +422,9 @@ void step_type2(int k) {
         descend(k);
       }
     } else {
-      if (!record_tail(k, true)) return;
+      // The chain is the only completion of the prefix ending at hi; when it
+      // ends above M it is not recorded, and the search goes on alike.
+      if (chain_within_m_words(k) && !record_tail(k, true)) return;
       if (k < w.n - 1) descend(k);
     }
   }

@@ -59,28 +59,59 @@ TEST_P(ExactnessTest, SameRowsAsAnIndependentEnumeration) {
   for (const auto& [path, rows] : listings(c.setup)) EXPECT_EQ(rows, expected) << path;
 }
 
+// The type-1 backtracking lowers the first member of a run without testing it
+// against its lower bound. That is sound because a prefix never reaches x[n]
+// and its lower bounds never fall with depth: checked after every step, on
+// machine words (copied back each time) and on ZZ.
+TEST_P(ExactnessTest, LowerBoundsNeverFallWithDepth) {
+  const ExactCase& c = GetParam();
+  const SearchState& s = search;
+  for (bool words : {true, false}) {
+    word_search_enabled = words;
+    ScriptedConsole console("");
+    prepare_search(c.setup);
+    int64_t steps = 0;
+    while (s.depth >= 0) {
+      if (s.equation_type == 2) {
+        search_step_type2();
+      } else {
+        search_step_type1();
+      }
+      sync_search_state();
+      ++steps;
+      ASSERT_LT(s.depth, s.n) << "step " << steps;
+      for (int j = 2; j <= s.depth; ++j) {
+        ASSERT_LE(s.lower_bounds[j - 1], s.lower_bounds[j])
+            << (words ? "words" : "ZZ") << ", step " << steps << ", x" << j;
+      }
+    }
+  }
+  word_search_enabled = true;
+}
+
 // SearchSetup: type, n, P, Q, parity (0 any, 1 odd, 2 even), M.
-INSTANTIATE_TEST_SUITE_P(Cases, ExactnessTest,
-                         ::testing::Values(
-                             // The plain bound serves (y0^(n-k) > 10^7), the parity lowers it, and
-                             // the window at the lowered bound meets the rest: the chain is a row.
-                             ExactCase{"chain_after_lowering_odd_n3",
-                                       {2, 3, 2840183, 921163425, 1},
-                                       Rows{{971, 973, 975}, {487, 971, 462004725}}},
-                             ExactCase{"chain_after_lowering_even_n4", {2, 4, 6817349, 512977200, 2, 314}, {}},
-                             ExactCase{"chain_after_lowering_odd_n4", {2, 4, 19847608, 1220527035, 1, 287}, {}},
-                             ExactCase{"chain_after_lowering_even_n5_depth1", {2, 5, 402939937, 787083024, 2, 354}, {}},
-                             ExactCase{"chain_after_lowering_even_n5_depth1_b", {2, 5, 3060337, 21480735, 2, 270}, {}},
-                             // The exact chain would end above M: no row.
-                             ExactCase{"chain_above_m", {2, 4, 533, 840, 0, 7}, Rows{}},
-                             ExactCase{"chain_above_m_depth1", {2, 4, 7211, 26928, 0, 17}, {}},
-                             ExactCase{"chain_above_m_n5_depth1", {2, 5, 15797, 27720, 0, 10}, {}},
-                             ExactCase{"chain_above_m_even_n5_depth2", {2, 5, 1501, 2184, 2, 26}, {}},
-                             ExactCase{"chain_above_m_even_n4", {2, 4, 19, 40, 2, 11}, {}},
-                             // Nothing else moves: every solution of P/Q = 1 in six terms.
-                             ExactCase{"one_in_six_type1", {1, 6, 1, 1}, {}},
-                             ExactCase{"one_in_six_type2", {2, 6, 1, 1}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactnessTest,
+    ::testing::Values(
+        // The plain bound serves (y0^(n-k) > 10^7), the parity lowers it, and
+        // the window at the lowered bound meets the rest: the chain is a row.
+        ExactCase{
+            "chain_after_lowering_odd_n3", {2, 3, 2840183, 921163425, 1}, Rows{{971, 973, 975}, {487, 971, 462004725}}},
+        ExactCase{"chain_after_lowering_even_n4", {2, 4, 6817349, 512977200, 2, 314}, {}},
+        ExactCase{"chain_after_lowering_odd_n4", {2, 4, 19847608, 1220527035, 1, 287}, {}},
+        ExactCase{"chain_after_lowering_even_n5_depth1", {2, 5, 402939937, 787083024, 2, 354}, {}},
+        ExactCase{"chain_after_lowering_even_n5_depth1_b", {2, 5, 3060337, 21480735, 2, 270}, {}},
+        // The exact chain would end above M: no row.
+        ExactCase{"chain_above_m", {2, 4, 533, 840, 0, 7}, Rows{}},
+        ExactCase{"chain_above_m_depth1", {2, 4, 7211, 26928, 0, 17}, {}},
+        ExactCase{"chain_above_m_n5_depth1", {2, 5, 15797, 27720, 0, 10}, {}},
+        ExactCase{"chain_above_m_even_n5_depth2", {2, 5, 1501, 2184, 2, 26}, {}},
+        ExactCase{"chain_above_m_even_n4", {2, 4, 19, 40, 2, 11}, {}},
+        // Nothing else moves: every solution of P/Q = 1 in six terms, and
+        // type-1 runs under a parity and M.
+        ExactCase{"one_in_six_type1", {1, 6, 1, 1}, {}}, ExactCase{"one_in_six_type2", {2, 6, 1, 1}, {}},
+        ExactCase{"odd_type1_n5", {1, 5, 1, 1, 1}, {}}, ExactCase{"even_type1_n6_m", {1, 6, 1, 1, 2, 60}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BacktrackCase {
   const char* name;
@@ -94,8 +125,9 @@ struct BacktrackCase {
 
 class BacktrackTest : public ::testing::TestWithParam<BacktrackCase> {};
 
-// A walk that gives up a run (type 1) or a chain (type 2) never leaves its
-// first member below that member's lower bound: that member is given up too.
+// A walk that gives up a chain (type 2) never leaves its first member below
+// that member's lower bound: that member is given up too. A run (type 1) is
+// given up down to its first member, which is lowered.
 TEST_P(BacktrackTest, NoUnknownBelowItsLowerBound) {
   const BacktrackCase& c = GetParam();
   const int k = static_cast<int>(c.prefix.size());
@@ -107,13 +139,11 @@ TEST_P(BacktrackTest, NoUnknownBelowItsLowerBound) {
     s.depth = j;
     push_unit_fraction();
   }
-  word_search_enabled = false;
   if (c.type == 2) {
     backtrack_type2();
   } else {
     backtrack_type1();
   }
-  word_search_enabled = true;
   ASSERT_EQ(s.depth, c.depth);
   ZZ num, den(1);
   for (int j = 1; j <= c.depth; ++j) {
@@ -128,10 +158,7 @@ TEST_P(BacktrackTest, NoUnknownBelowItsLowerBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BacktrackTest,
-    ::testing::Values(BacktrackCase{"run_from_x1_at_its_bound", 1, 0, {5, 5}, {5, 4}, -1, {}},
-                      BacktrackCase{"run_member_given_up", 1, 0, {3, 5, 5}, {2, 5, 4}, 1, {2}},
-                      BacktrackCase{"run_member_kept", 1, 0, {3, 5, 5}, {2, 4, 4}, 2, {3, 4}},
-                      BacktrackCase{"odd_run_member_given_up", 1, 1, {5, 9, 9}, {3, 9, 7}, 1, {3}},
+    ::testing::Values(BacktrackCase{"run_member_kept", 1, 0, {3, 5, 5}, {2, 4, 4}, 2, {3, 4}},
                       BacktrackCase{"chain_from_x1_at_its_bound", 2, 0, {8, 9}, {8, 8}, -1, {}},
                       BacktrackCase{"chain_member_given_up", 2, 0, {3, 6, 7}, {2, 6, 6}, 1, {2}},
                       BacktrackCase{"even_chain_member_given_up", 2, 2, {4, 8, 10, 12}, {2, 8, 8, 8}, 1, {2}},
