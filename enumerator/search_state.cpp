@@ -1,16 +1,12 @@
-#include <sys/sysinfo.h>
+#include <string>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <new>
-#include <string>
-
 #include "console.h"
+#include "memory_probe.h"
 #include "search.h"
+#include "word_search.h"
 
 SearchState search;
 
@@ -46,89 +42,45 @@ void reduce_fraction() {
 
 namespace {
 
-bool read_bytes(const std::string& path, double& value) {
-  std::ifstream in(path);
-  return static_cast<bool>(in >> value);  // "max" (no limit) reads as nothing
-}
-
-// What the memory cgroups of the program (v2 or v1) still let it take: the
-// least room of its own group and of every group above it; -1 without limit.
-double cgroup_room() {
-  double room = -1;
-  std::ifstream groups("/proc/self/cgroup");
-  std::string line;
-  while (std::getline(groups, line)) {
-    // hierarchy-ID:controllers:path
-    const std::size_t first = line.find(':');
-    const std::size_t second = line.find(':', first == std::string::npos ? first : first + 1);
-    if (second == std::string::npos) continue;
-    const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
-    std::string path = line.substr(second + 1);
-    std::string root, limit_name, usage_name;
-    if (line.compare(0, first, "0") == 0 && controllers == ",,") {
-      root = "/sys/fs/cgroup";
-      limit_name = "/memory.max";
-      usage_name = "/memory.current";
-    } else if (controllers.find(",memory,") != std::string::npos) {
-      root = "/sys/fs/cgroup/memory";
-      limit_name = "/memory.limit_in_bytes";
-      usage_name = "/memory.usage_in_bytes";
-    } else {
-      continue;
-    }
-    for (;;) {
-      double limit = 0, usage = 0;
-      if (read_bytes(root + path + limit_name, limit) && read_bytes(root + path + usage_name, usage)) {
-        const double left = std::max(limit - usage, 0.0);
-        room = room < 0 ? left : std::min(room, left);
-      }
-      const std::size_t slash = path.find_last_of('/');
-      if (slash == std::string::npos || path == "/") break;
-      path.erase(slash);
-    }
-  }
-  return room;
-}
-
-// Whether `bytes` of vectors, and as much again for the values they will hold,
-// can be had: within half of the machine's memory and of what the memory
-// cgroups leave, and within the address space that the limits (ulimit -v,
-// strict overcommit) allow, which a trial allocation, never touched, shows.
-// The big-integer library ends the program on a failed allocation, so the
-// vectors are asked of it only once they are known to fit.
-bool memory_would_hold(double bytes) {
-  struct sysinfo info {};
-  if (sysinfo(&info) == 0 && 2 * bytes >= static_cast<double>(info.totalram) * info.mem_unit) return false;
-  const double room = cgroup_room();
-  if (room >= 0 && 2 * bytes >= room) return false;
-  if (2 * bytes >= static_cast<double>(SIZE_MAX)) return false;
-  void* trial = std::malloc(static_cast<std::size_t>(2 * bytes));
-  if (trial == nullptr) return false;
-  std::free(trial);
-  return true;
-}
+// Bytes per entry that a calculation of length n holds once its search has
+// filled it. Each figure was measured on the real programs:
+//   - 8 for each entry of each per-length vector: the ZZ handle;
+//   - 64 for each value of the three vectors the search fills (the unknowns,
+//     their lower bounds, the last solution shown): a ZZ of up to 192 bits
+//     is a heap block of its own, of 64 bytes;
+//   - 16 for the machine-word copies of the unknowns and their lower bounds;
+//   - 46 for a row of values of up to 20 digits, each followed by its three
+//     separating bytes, in an output buffer that may double as it grows;
+//   - 128 for the partial sums and the values worked out from them, whose
+//     size grows with the depth and with the size of the values: 40 with
+//     values of 17 bits, 80 with 40 bits, 111 with 60 bits.
+// Over the 4 MB a program holds at its start, TARVOSK counting at n = 10^5
+// held 288 bytes per unit with P/Q = 1 (values of 17 bits) and 359 with
+// values of 60 bits, at full depth. A quarter more covers the allocator's
+// rounding and what the estimate misses. The start and stop sequences hold
+// only the values typed.
+constexpr double kHandleBytes = 8;
+constexpr double kFilledValueBytes = 3 * 64;
+constexpr double kOtherBytes = 16 + 46 + 128;
+constexpr double kMargin = 1.25;
 
 }  // namespace
 
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
-  // A length the memory cannot hold is refused before it is tried. Vectors
+  // A length the memory cannot hold is refused before it is tried: the
+  // big-integer library ends the program on a failed allocation. Vectors
   // that hold n+1 entries already need no new memory (the lengths that the
   // minimal-length finder tries one after another, mostly).
   bool grows = false;
   for (const Vec<ZZ>* v : vectors) grows = grows || v->allocated() < n + 1;
-  const double bytes = static_cast<double>(vectors.size()) * static_cast<double>(n + 1) * sizeof(ZZ);
-  if (grows && !memory_would_hold(bytes)) {
+  const double per_entry = static_cast<double>(vectors.size()) * kHandleBytes + kFilledValueBytes + kOtherBytes;
+  if (grows && !memory_would_hold(kMargin * per_entry * static_cast<double>(n + 1))) {
     for (Vec<ZZ>* v : vectors) v->kill();
     return false;
   }
-  try {
-    for (Vec<ZZ>* v : vectors) {
-      v->SetLength(n + 1);
-      for (long i = 0; i <= n; ++i) NTL::clear((*v)[i]);
-    }
-  } catch (const std::bad_alloc&) {
-    for (Vec<ZZ>* v : vectors) v->kill();
-    return false;
+  for (Vec<ZZ>* v : vectors) {
+    v->SetLength(n + 1);
+    for (long i = 0; i <= n; ++i) NTL::clear((*v)[i]);
   }
   return true;
 }
@@ -136,6 +88,7 @@ bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
 void release_search_vectors() {
   SearchState& s = search;
   for (Vec<ZZ>* v : {&s.unknowns, &s.lower_bounds, &s.last_shown, &s.start_seq, &s.stop_seq}) v->kill();
+  release_word_arrays();
 #ifdef __GLIBC__
   // Hand the freed values of a long vector back to the system as well.
   malloc_trim(0);

@@ -468,3 +468,9 @@ bool word_search_step(int type) {
 void sync_search_state() {
   if (w.active) leave();
 }
+
+void release_word_arrays() {
+  w.active = false;
+  std::vector<i64>().swap(w.x);
+  std::vector<i64>().swap(w.lo);
+}

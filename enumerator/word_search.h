@@ -28,3 +28,7 @@ bool word_search_step(int type);
 
 // Copies the machine-word state back into the ZZ state, if it is in use.
 void sync_search_state();
+
+// Gives back the memory of the machine-word copies of the unknowns and their
+// lower bounds, once a calculation is over.
+void release_word_arrays();

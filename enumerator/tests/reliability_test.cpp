@@ -3,6 +3,7 @@
 // with CRLF line ends. No row is lost and no failure passes for success.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -628,39 +630,215 @@ TEST(SlowWriters, NonBlockingInputIsWaitedFor) {
   unlink(err_path.c_str());
 }
 
+// Reads what the child writes next into `output`: 1 when something came, 0
+// at its end, -1 when nothing came by the deadline.
+int read_some(int fd, std::string& output, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 100) > 0) {
+      char buf[65536];
+      const ssize_t got = read(fd, buf, sizeof buf);
+      if (got <= 0) return 0;
+      output.append(buf, static_cast<std::size_t>(got));
+      return 1;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+  }
+}
+
+// Reads the child's output until `text` has come `count` times in all; false
+// when it does not come within all patience.
+bool read_until(int fd, std::string& output, const std::string& text, int count) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  std::size_t scanned = 0;  // no match starts before this offset but those counted
+  int seen = 0;
+  for (;;) {
+    for (std::size_t pos; (pos = output.find(text, scanned)) != std::string::npos; scanned = pos + text.size()) ++seen;
+    if (seen >= count) return true;
+    if (output.size() >= text.size()) scanned = std::max(scanned, output.size() - text.size() + 1);
+    if (read_some(fd, output, deadline) <= 0) return false;
+  }
+}
+
+// Runs the program to its end under an address-space limit (ulimit -v),
+// killing it when it takes beyond all patience.
+struct LimitedRun {
+  std::string output;
+  std::string errors;
+  int wstatus = -1;  // -1 when it had to be killed
+};
+
+LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space) {
+  const std::string err_path = temp_path("reliability-err");
+  Launch l{program, input, Out::kPipe};
+  l.address_space = address_space;
+  const Child child = launch(l, err_path);
+  LimitedRun run;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  int got = 1;
+  while (got > 0) got = read_some(child.out_fd, run.output, deadline);
+  close(child.out_fd);
+  if (got < 0) {
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+  } else {
+    run.wstatus = wait_for(child);
+  }
+  run.errors = read_file(err_path);
+  unlink(err_path.c_str());
+  return run;
+}
+
+constexpr rlim_t kKiB = 1024;
+
 TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
 #ifdef UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #endif
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS, BRELMIT_FRAGMENTS});
+  // n is asked again, then the input ends.
+  const std::string asked_again = fragments.at("t23") + fragments.at("t23");
+  // The calculation ends with its message.
+  const std::string no_solution = fragments.at("b34") + std::string(144, '-') + "\n\n" + fragments.at("b65");
   struct Case {
     const char* what;
     const char* program;
     std::string input;
+    rlim_t address_space;    // ulimit -v
     std::string output_end;  // the output ends with this when input runs out
   } cases[] = {
-      // n is asked again, then the input ends.
-      {"tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", fragments.at("t23") + fragments.at("t23")},
-      {"tarvosk n = 10^8", TARVOSK_PATH, "2\n0\n1\n100000000\n", fragments.at("t23") + fragments.at("t23")},
-      // Lowest n 10^7: the calculation ends with its message.
-      {"brelmit lowest n 10^7", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n10000000\n0\n",
-       fragments.at("b34") + std::string(144, '-') + "\n\n" + fragments.at("b65")},
+      {"tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", 200 * kKiB * kKiB, asked_again},
+      {"tarvosk n = 10^8", TARVOSK_PATH, "2\n0\n1\n100000000\n", 200 * kKiB * kKiB, asked_again},
+      {"brelmit lowest n 10^7", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n10000000\n0\n", 200 * kKiB * kKiB,
+       no_solution},
+      // Lengths whose vectors alone fit, but not what the search then holds.
+      {"ulimit -v 1048576, tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", 1048576 * kKiB, asked_again},
+      {"ulimit -v 1048576, tarvosk n = 7.5*10^6", TARVOSK_PATH, "2\n0\n1\n7500000\n", 1048576 * kKiB, asked_again},
+      {"ulimit -v 300000, tarvosk n = 3*10^6", TARVOSK_PATH, "2\n0\n1\n3000000\n", 300000 * kKiB, asked_again},
+      {"ulimit -v 400000, brelmit lowest n 5*10^6", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n5000000\n0\n",
+       400000 * kKiB, no_solution},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string err_path = temp_path("reliability-err");
-    Launch l{c.program, c.input, Out::kPipe};
-    l.address_space = 200 * 1024 * 1024;
-    const Child child = launch(l, err_path);
-    const std::string output = read_all(child.out_fd);
-    const int wstatus = wait_for(child);
-    EXPECT_EQ(exit_status(wstatus), 2) << "wait status " << wstatus << ", " << read_file(err_path);
+    const LimitedRun run = run_limited(c.program, c.input, c.address_space);
+    EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
+    const std::string& output = run.output;
     EXPECT_GE(output.size(), c.output_end.size());
     EXPECT_EQ(
         output.compare(output.size() - std::min(output.size(), c.output_end.size()), std::string::npos, c.output_end),
         0);
-    unlink(err_path.c_str());
   }
+}
+
+// (n-1)*2^63 + 1 in decimal: with Q = 2^63, the one expansion of P/Q in n
+// unit fractions is n-1 times 1 and once 2^63.
+std::string ones_and_power(long n) {
+  unsigned __int128 v = static_cast<unsigned __int128>(n - 1) << 63;
+  v += 1;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v != 0);
+  return digits;
+}
+
+// The longest length accepted under a limit, looked for by bisection, runs
+// to its end: every length is either refused as above or runs through a
+// calculation whose search fills the unknowns, their lower bounds and the
+// last row kept (one solution, counted with K = -2, on big integers since Q
+// does not fit a machine word).
+TEST(MemoryLimit, EveryAcceptedLengthRunsToItsEnd) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS, BRELMIT_FRAGMENTS});
+  const std::string q = "9223372036854775808";
+  struct Case {
+    const char* what;
+    const char* program;
+    rlim_t address_space;
+    std::string (*input)(long n, const std::string& p, const std::string& q);
+    std::string refused;  // in the output when n is refused
+    std::string summary;  // in the output of the calculation that ran
+  } cases[] = {
+      {"tarvosk, ulimit -v 300000", TARVOSK_PATH, 300000 * kKiB,
+       [](long n, const std::string& p, const std::string& q) {
+         return "2\n0\n1\n" + std::to_string(n) + "\n" + p + "\n" + q + "\n0\n-2\n0\n";
+       },
+       fragments.at("t23") + fragments.at("t23"), fragments.at("t8") + "1" + fragments.at("t9")},
+      {"brelmit, ulimit -v 400000", BRELMIT_PATH, 400000 * kKiB,
+       [](long n, const std::string& p, const std::string& q) {
+         return "2\n0\n" + p + "\n" + q + "\n1\n1\n0\n0\n0\n" + std::to_string(n) + "\n0\n-2\n0\n";
+       },
+       fragments.at("b34"), fragments.at("b9") + "1" + fragments.at("b10")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long accepted = 1000, refused = 100000000;
+    while (refused - accepted > accepted / 50) {
+      const long n = static_cast<long>(std::sqrt(static_cast<double>(accepted) * static_cast<double>(refused)));
+      SCOPED_TRACE("n = " + std::to_string(n));
+      const LimitedRun run = run_limited(c.program, c.input(n, ones_and_power(n), q), c.address_space);
+      ASSERT_TRUE(WIFEXITED(run.wstatus)) << "wait status " << run.wstatus << ", " << run.errors;
+      EXPECT_EQ(run.errors, "");
+      if (run.output.find(c.refused) != std::string::npos) {
+        refused = n;
+        continue;
+      }
+      EXPECT_EQ(WEXITSTATUS(run.wstatus), 1);
+      EXPECT_NE(run.output.find(c.summary), std::string::npos) << "n = " << n << " did not run to its end";
+      accepted = n;
+    }
+    EXPECT_GT(accepted, 1000) << "no length was accepted";
+  }
+}
+
+// Resident memory of a process, in KiB.
+long resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// At the new-calculation question, a calculation of a million unknowns has
+// given back all it held but its row, which the output buffer may keep:
+// what remains is what a calculation of three unknowns leaves, the row and
+// a little more.
+TEST(MemoryRelease, ACalculationGivesBackWhatItHeld) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer keeps freed memory";
+#endif
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const std::string again = fragments.at("t63");
+  const long n = 1000000;
+  // The row "\t \t \t 1  :      " and n times "1000000\t \t".
+  const long row_kib = (n * 10 + 16) / 1024;
+  const std::string err_path = temp_path("reliability-err");
+  Launch l{TARVOSK_PATH, "2\n0\n1\n3\n1\n1\n0\n0\n", Out::kPipe};
+  l.in = In::kOpenPipe;
+  const Child child = launch(l, err_path);
+  std::string output;
+  ASSERT_TRUE(read_until(child.out_fd, output, again, 1)) << output;
+  const long after_small = resident_kib(child.pid);
+  // P/Q = 1, n = 10^6, type 1: the first row, then -1 at the pause.
+  const std::string big = "1\n1\n" + std::to_string(n) + "\n1\n1\n0\n1\n-1\n";
+  ASSERT_EQ(write(child.in_fd, big.data(), big.size()), static_cast<ssize_t>(big.size()));
+  ASSERT_TRUE(read_until(child.out_fd, output, again, 2));
+  const long after_big = resident_kib(child.pid);
+  ASSERT_EQ(write(child.in_fd, "0\n", 2), 2);
+  close(child.in_fd);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (read_some(child.out_fd, output, deadline) > 0) {
+  }
+  close(child.out_fd);
+  EXPECT_EQ(exit_status(wait_for(child)), 1) << read_file(err_path);
+  unlink(err_path.c_str());
+  EXPECT_GT(after_small, 0);
+  EXPECT_LE(after_big, after_small + row_kib + 4096) << "after n = 3: " << after_small << " KiB";
 }
 
 std::string with_crlf(const std::string& script) {

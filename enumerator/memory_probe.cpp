@@ -1,0 +1,102 @@
+#include "memory_probe.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// The first number of a file; false when there is none ("max", no file).
+bool read_number(const std::string& path, double& value) {
+  std::ifstream in(path);
+  return static_cast<bool>(in >> value);
+}
+
+// The sum of two fields of a memory.stat file; 0 when it cannot be read.
+double stat_sum(const std::string& path, const std::string& first, const std::string& second) {
+  std::ifstream in(path);
+  std::string key;
+  double value = 0, sum = 0;
+  while (in >> key >> value) {
+    if (key == first || key == second) sum += value;
+  }
+  return sum;
+}
+
+// Where a hierarchy keeps a group's limit, its usage and its statistics.
+//
+// Page cache on the file LRU lists (inactive_file, active_file) is reclaimed
+// by the kernel before the group runs out of memory: clean pages are dropped,
+// dirty ones written back first. So it is room, not use. Shared memory and
+// tmpfs pages are not on those lists (they are kept with anonymous memory, as
+// swap-backed pages) and stay counted as used, as does kernel memory: even
+// "reclaimable" slab is not sure to be freed. In v1 the plain fields cover
+// the group's own pages and the total_ ones its whole subtree, which is what
+// usage_in_bytes counts; v2's fields cover the subtree already.
+struct Hierarchy {
+  const char* dir;  // under the mount root
+  const char* limit;
+  const char* usage;
+  const char* inactive_file;
+  const char* active_file;
+};
+const Hierarchy kUnified = {"", "/memory.max", "/memory.current", "inactive_file", "active_file"};
+const Hierarchy kMemoryV1 = {"/memory", "/memory.limit_in_bytes", "/memory.usage_in_bytes", "total_inactive_file",
+                             "total_active_file"};
+
+}  // namespace
+
+double cgroup_room(const CgroupFiles& files) {
+  double room = -1;
+  std::ifstream groups(files.membership);
+  std::string line;
+  while (std::getline(groups, line)) {
+    // hierarchy-ID:controllers:path
+    const std::size_t first = line.find(':');
+    const std::size_t second = line.find(':', first == std::string::npos ? first : first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+    const Hierarchy* h = nullptr;
+    if (line.compare(0, first, "0") == 0 && controllers == ",,") {
+      h = &kUnified;
+    } else if (controllers.find(",memory,") != std::string::npos) {
+      h = &kMemoryV1;
+    } else {
+      continue;
+    }
+    // The group and each group above it, up to the root. In a container the
+    // mount may show the group itself as the root: the levels that do not
+    // exist below it are passed over.
+    std::string path = line.substr(second + 1);
+    for (;;) {
+      const std::string dir = files.mount_root + h->dir + path;
+      double limit = 0, usage = 0;
+      if (read_number(dir + h->limit, limit) && read_number(dir + h->usage, usage)) {
+        const double used = std::max(usage - stat_sum(dir + "/memory.stat", h->inactive_file, h->active_file), 0.0);
+        const double left = std::max(limit - used, 0.0);
+        room = room < 0 ? left : std::min(room, left);
+      }
+      const std::size_t slash = path.find_last_of('/');
+      if (slash == std::string::npos || path == "/") break;
+      path.erase(slash);
+    }
+  }
+  return room;
+}
+
+bool memory_would_hold(double bytes, const CgroupFiles& files) {
+  struct sysinfo info {};
+  if (sysinfo(&info) == 0 && 2 * bytes > static_cast<double>(info.totalram) * info.mem_unit) return false;
+  const double room = cgroup_room(files);
+  if (room >= 0 && bytes > room) return false;
+  if (bytes >= static_cast<double>(SIZE_MAX)) return false;
+  // Never touched, the trial block costs no memory; it fails when the address
+  // space left is too small.
+  void* trial = std::malloc(static_cast<std::size_t>(bytes));
+  if (trial == nullptr) return false;
+  std::free(trial);
+  return true;
+}
