@@ -43,7 +43,7 @@ void reduce_fraction() {
 namespace {
 
 // Bytes per entry that a calculation of length n holds once its search has
-// filled it. Each figure was measured on the real programs:
+// filled it, measured on the real programs:
 //   - 8 for each entry of each per-length vector: the ZZ handle;
 //   - 64 for each value of the three vectors the search fills (the unknowns,
 //     their lower bounds, the last solution shown): a ZZ of up to 192 bits
@@ -51,14 +51,17 @@ namespace {
 //   - 16 for the machine-word copies of the unknowns and their lower bounds;
 //   - 46 for a row of values of up to 20 digits, each followed by its three
 //     separating bytes, in an output buffer that may double as it grows;
-//   - 128 for the partial sums and the values worked out from them, whose
-//     size grows with the depth and with the size of the values: 40 with
-//     values of 17 bits, 80 with 40 bits, 111 with 60 bits.
-// Over the 4 MB a program holds at its start, TARVOSK counting at n = 10^5
-// held 288 bytes per unit with P/Q = 1 (values of 17 bits) and 359 with
-// values of 60 bits, at full depth. A quarter more covers the allocator's
-// rounding and what the estimate misses. The start and stop sequences hold
-// only the values typed.
+//   - 128 for the partial sums and the values worked out from them, which
+//     grow with the depth and with the size of the values: 40 with values
+//     of 17 bits, 80 with 40 bits, 111 with 60 bits.
+// Resident memory per unit over the 4 MB of a program at its start, after
+// 90 s of search, type 1, at n = 10^5 and 3*10^5: TARVOSK (P/Q = 1) 288 and
+// 282 counting, 224 and 217 listing; BRELMIT (1/2) 273 and 261 counting, 208
+// and 197 listing; TARVOSK counting with values of 60 bits, 359. Type 2
+// stays at 66 to 89: its search goes deep slowly. A quarter more covers the
+// allocator's rounding and what the estimate misses. The start and stop
+// sequences count by their handles only: they hold no more values than are
+// typed.
 constexpr double kHandleBytes = 8;
 constexpr double kFilledValueBytes = 3 * 64;
 constexpr double kOtherBytes = 16 + 46 + 128;
