@@ -183,17 +183,14 @@ int read_answer(int kind, const char* prompt) {
     print_prompt(kind, prompt, prompt_len);
     flush_output();
     int len = read_line(reader.answer_buf, sizeof reader.answer_buf);
-    if (len == kReadFailed) {
-      // A descriptor that cannot be read (a directory, a closed one) ends the
-      // run as end of input does, but says why.
-      const int error = errno;
-      flush_output();
-      std::fprintf(stderr, "%s: cannot read standard input: %s\n", program_invocation_short_name, std::strerror(error));
-      std::exit(kExitEndOfInput);
-    }
     if (len < 0) {
-      // End of input: no answer can come any more.
-      flush_output();
+      // End of input, or an input that cannot be read (a directory, a closed
+      // descriptor), which is said: no answer can come any more. Everything
+      // was written out before the read.
+      if (len == kReadFailed) {
+        std::fprintf(stderr, "%s: cannot read standard input: %s\n", program_invocation_short_name,
+                     std::strerror(errno));
+      }
       std::exit(kExitEndOfInput);
     }
     if (reader.answer_buf[len - 1] == '\n') reader.answer_buf[--len] = '\0';

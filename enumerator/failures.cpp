@@ -28,8 +28,6 @@ void say_on_stderr(const char* what, const char* cause) {
   }
 }
 
-void on_new_failure() { out_of_memory(); }
-
 void* gmp_allocate(std::size_t size) {
   void* block = std::malloc(size);
   if (block == nullptr) out_of_memory();
@@ -62,7 +60,7 @@ void on_library_error() {
 }  // namespace
 
 void install_failure_handlers() {
-  std::set_new_handler(on_new_failure);
+  std::set_new_handler(out_of_memory);
   mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   NTL::ErrorMsgCallback = on_library_message;
   NTL::ErrorCallback = on_library_error;
