@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "console.h"
+#include "diagnostics.h"
+#include "exit_status.h"
 
 ReaderState reader;
 
@@ -188,8 +190,7 @@ int read_answer(int kind, const char* prompt) {
       // descriptor), which is said: no answer can come any more. Everything
       // was written out before the read.
       if (len == kReadFailed) {
-        std::fprintf(stderr, "%s: cannot read standard input: %s\n", program_invocation_short_name,
-                     std::strerror(errno));
+        say_on_stderr("cannot read standard input", std::strerror(errno));
       }
       std::exit(kExitEndOfInput);
     }

@@ -36,9 +36,6 @@ struct ReaderState {
 
 extern ReaderState reader;
 
-// Exit status when standard input ends before a valid answer.
-constexpr int kExitEndOfInput = 2;
-
 int char_digit_value(char c);
 int read_answer(int kind, const char* prompt);
 

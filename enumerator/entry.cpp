@@ -4,6 +4,7 @@
 
 #include "answer_reader.h"
 #include "console.h"
+#include "exit_status.h"
 #include "search.h"
 
 const char language_menu[] =
@@ -37,5 +38,5 @@ void run_calculations(int (*calculation)(), const char* again_prompt) {
     again = ask_choice(kAnswerYesNo, again_prompt);
   }
   flush_output();
-  std::exit(1);
+  std::exit(kExitNormal);
 }

@@ -10,23 +10,12 @@
 #include <cstring>
 #include <new>
 
+#include "diagnostics.h"
+#include "exit_status.h"
 #include "output.h"
 #include "signals.h"
 
 namespace {
-
-// One line on standard error, written at once.
-void say_on_stderr(const char* what, const char* cause) {
-  char line[512];
-  const int length = std::snprintf(line, sizeof line, "%s: %s%s%s\n", program_invocation_short_name, what,
-                                   cause != nullptr ? ": " : "", cause != nullptr ? cause : "");
-  if (length > 0) {
-    const std::size_t size = static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1;
-    if (write(2, line, size) < 0) {
-      // Nothing more can be said.
-    }
-  }
-}
 
 void* gmp_allocate(std::size_t size) {
   void* block = std::malloc(size);

@@ -4,9 +4,6 @@
 // ends with its own status.
 #pragma once
 
-// Exit status when memory runs out (EX_OSERR).
-constexpr int kExitOutOfMemory = 71;
-
 // Installs the handlers of failed allocations (operator new, the big-integer
 // library and its GMP layer) and of the library's errors.
 void install_failure_handlers();

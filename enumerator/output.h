@@ -15,9 +15,6 @@
 #include <cstddef>
 #include <cstdio>
 
-// Exit status when standard output cannot be written (EX_IOERR).
-constexpr int kExitWriteError = 74;
-
 // Appends bytes to the line being built.
 void output_append(const char* bytes, std::size_t count);
 // Room for `count` more bytes at the end of the line being built; fill it and

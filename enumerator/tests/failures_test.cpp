@@ -1,6 +1,7 @@
 // The ends of the program on a failed allocation or an error of the
 // big-integer library: every whole line of the output buffer is written,
 // nothing of the line being built, and one line goes to standard error.
+#include "exit_status.h"
 #include "failures.h"
 
 #include <NTL/ZZ.h>

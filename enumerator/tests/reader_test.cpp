@@ -5,6 +5,7 @@
 #include <string>
 
 #include "answer_reader.h"
+#include "exit_status.h"
 #include "test_io.h"
 
 namespace {
