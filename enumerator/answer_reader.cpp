@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "console.h"
+#include "descriptor_wait.h"
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "output.h"
 
 ReaderState reader;
 
@@ -22,9 +24,15 @@ namespace {
 // set) when the input cannot be read.
 constexpr int kReadFailed = -2;
 
-void wait_until_readable(std::FILE* in) {
-  pollfd p{fileno(in), POLLIN, 0};
-  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+// The next byte of the input, EOF at its end, or kReadFailed. A non-blocking
+// input with nothing to read yet is waited on.
+int next_byte(std::FILE* in) {
+  for (;;) {
+    const int c = std::getc(in);
+    if (c != EOF || !std::ferror(in)) return c;
+    if (!not_ready_yet(errno)) return kReadFailed;
+    std::clearerr(in);
+    wait_until_ready(fileno(in), POLLIN);
   }
 }
 
@@ -32,19 +40,15 @@ int read_line(char* buf, int size) {
   std::FILE* in = reader.input != nullptr ? reader.input : stdin;
   int count = 0;
   while (count < size - 1) {
-    int c = std::getc(in);
-    if (c == EOF) {
-      if (!std::ferror(in)) break;
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return kReadFailed;
-      // A non-blocking input with no answer yet: wait for one.
-      std::clearerr(in);
-      wait_until_readable(in);
-      continue;
-    }
+    int c = next_byte(in);
+    if (c == kReadFailed) return kReadFailed;
+    if (c == EOF) break;
     if (c == '\r') {
       // As a text-mode console reads: a carriage return right before the
       // line feed belongs to the line end; anywhere else it is a character.
-      const int next = std::getc(in);
+      // The look-ahead waits like any read, for a line feed that comes late.
+      const int next = next_byte(in);
+      if (next == kReadFailed) return kReadFailed;
       if (next == '\n') {
         c = next;
       } else if (next != EOF) {
@@ -183,7 +187,7 @@ int read_answer(int kind, const char* prompt) {
   const std::size_t prompt_len = std::strlen(prompt);
   for (;;) {
     print_prompt(kind, prompt, prompt_len);
-    flush_output();
+    output_flush();
     int len = read_line(reader.answer_buf, sizeof reader.answer_buf);
     if (len < 0) {
       // End of input, or an input that cannot be read (a directory, a closed

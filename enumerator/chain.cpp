@@ -28,6 +28,6 @@ void write_chain_row(const SmallestChain& chain, int n) {
     write_zz(term);
     write_text("\t \t");
   }
-  line_end();
-  line_end();
+  output_line_end();
+  output_line_end();
 }

@@ -5,13 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "failures.h"
-#include "signals.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
 // Most bytes a value of fewer than 63 bits takes in decimal, with its sign.
@@ -28,23 +21,6 @@ void append_big(const NTL::ZZ& value) {
 }
 
 }  // namespace
-
-void set_console_utf8() {
-#ifdef _WIN32
-  SetConsoleOutputCP(65001);
-#endif
-  // Elsewhere the terminal takes the UTF-8 bytes as they are.
-}
-
-void protect_output() {
-  install_stop_signals();
-  install_failure_handlers();
-}
-
-void console_set_output(std::FILE* s) {
-  output_flush();
-  output_to_stream(s == stdout ? nullptr : s);
-}
 
 void write_bytes(const char* bytes, std::size_t count) { output_append(bytes, count); }
 
@@ -108,9 +84,5 @@ void write_solution_row(int64_t number, const NTL::Vec<NTL::ZZ>& values, int n) 
       write_bytes(gap, kGap);
     }
   }
-  line_end();
+  output_line_end();
 }
-
-void line_end() { output_line_end(); }
-
-void flush_output() { output_flush(); }

@@ -151,7 +151,7 @@ void ask_options() {
   s.use_stop = ask_choice(kAnswerYesNo, messages[32]);
   if (s.use_stop == 1) ask_stop_sequence();
   reader.index_prompt_active = 0;
-  line_end();
+  output_line_end();
   write_text(messages[34]);
   ask_natural(messages[35], false, s.bound_m);
 }
@@ -202,14 +202,14 @@ int run_calculation() {
   if (precheck() == 2) return 0;
 
   if (s.pause_k > -1) {
-    line_end();
+    output_line_end();
     write_text(messages[38]);
   } else if (s.pause_k < -1) {
-    line_end();
+    output_line_end();
     write_text(messages[39]);
   }
-  line_end();
-  line_end();
+  output_line_end();
+  output_line_end();
 
   NTL::clear(s.largest_last);
   NTL::clear(s.unknowns[0]);
@@ -217,11 +217,11 @@ int run_calculation() {
   s.since_pause = 0;
   if (!run_search_loop()) return 0;
   print_summary();
-  line_end();
+  output_line_end();
   write_text(messages[40]);
-  line_end();
+  output_line_end();
   write_text(messages[41]);
-  line_end();
-  line_end();
+  output_line_end();
+  output_line_end();
   return 0;
 }

@@ -1,6 +1,14 @@
 // Start, language menu and main loop shared in shape by both programs.
 #pragma once
 
+// Sets the console output code page to UTF-8 where the platform has one.
+void set_console_utf8();
+
+// Installs the process-wide handlers, once at start: stop signals that write
+// the whole lines first, writes beyond the file-size limit that fail instead
+// of killing, and the ends on failed allocations and library errors.
+void install_process_handlers();
+
 // The language menu, the same 231 bytes in both programs.
 extern const char language_menu[];
 

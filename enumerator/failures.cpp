@@ -4,8 +4,6 @@
 #include <gmp.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -31,19 +29,16 @@ void* gmp_reallocate(void* block, std::size_t, std::size_t size) {
 
 void gmp_free(void* block, std::size_t) { std::free(block); }
 
-// The library's own message for its errors, as it would write it itself;
-// its running out of memory is ours.
+// The library's errors: its running out of memory is ours; any other error
+// writes the whole lines first, then the library's own message as it would
+// write it itself, and the library then aborts the program.
 void on_library_message(const char* message) {
   if (std::strcmp(message, "out of memory") == 0) out_of_memory();
+  StopSignalsHeld held;
+  output_write_whole_lines_at_fatal_end();
   if (write(2, message, std::strlen(message)) < 0 || write(2, "\n", 1) < 0) {
     // Nothing more can be said.
   }
-}
-
-// Called before the library aborts the program: the whole lines go out.
-void on_library_error() {
-  StopSignalsHeld held;
-  output_write_whole_lines_before_end();
 }
 
 }  // namespace
@@ -52,18 +47,11 @@ void install_failure_handlers() {
   std::set_new_handler(out_of_memory);
   mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   NTL::ErrorMsgCallback = on_library_message;
-  NTL::ErrorCallback = on_library_error;
-}
-
-void output_failed(int error) {
-  StopSignalsHeld held;
-  if (error != EPIPE) say_on_stderr("cannot write standard output", std::strerror(error));
-  _exit(kExitWriteError);
 }
 
 void out_of_memory() {
   StopSignalsHeld held;
-  output_write_whole_lines_before_end();
-  say_on_stderr("out of memory", nullptr);
+  output_write_whole_lines_at_fatal_end();
+  say_on_stderr("out of memory");
   _exit(kExitOutOfMemory);
 }

@@ -12,7 +12,7 @@ NTL::ZZ language;
 int show_explanations = 0;
 
 void show_the_explanations() {
-  line_end();
+  output_line_end();
   write_text(messages[45]);
   write_text(" \n \n \t \t \t   1/x1 + 1/x2 + 1/x3 +.....   1/xn = P/Q ");
   for (int slot = 46; slot <= 62; ++slot) write_text(messages[slot]);
@@ -23,7 +23,7 @@ void show_the_explanations() {
 
 int main() {
   set_console_utf8();
-  protect_output();
+  install_process_handlers();
   language = ask_language();
   fill_catalogue(NTL::conv<int>(language));
   write_text(messages[42]);

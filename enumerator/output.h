@@ -8,8 +8,10 @@
 // line is built.
 //
 // Output to a regular file is written when the buffer fills; any other output
-// (a terminal, a pipe) at every line end, so that rows are seen as they come.
-// A standard output that is non-blocking is waited on, never given up.
+// (a terminal, a pipe, /dev/null) at every line end, so that rows are seen as
+// they come. A standard output that is non-blocking is waited on, never given
+// up. When a write to a regular file fails part way through a row, the part
+// written is cut from the file again.
 #pragma once
 
 #include <cstddef>
@@ -25,22 +27,34 @@ void output_advance(std::size_t count);
 // Appends a line feed: the line is whole. Written at once unless the output
 // is a regular file.
 void output_line_end();
-// Everything appended counts as whole and is written now.
+// Everything appended counts as whole and is written now (before a question
+// waits for its answer, and at the end).
 void output_flush();
 
 // Gives back the memory of a buffer that grew for a long line.
 void output_release();
 
 // Directs output to a stdio stream instead of standard output (tests and
-// fuzz targets; null for standard output again). A stream is never written
-// from a signal handler.
+// fuzz targets; null for standard output again). Whatever waits in the buffer
+// goes where it was meant for first. A stream is never written from a signal
+// handler.
 void output_to_stream(std::FILE* stream);
 
-// Writes the whole lines that wait in the buffer, without ever blocking:
-// what a pipe cannot take at once is dropped, since nobody reads it. Safe in
-// a signal handler. Nothing is written after a write whose outcome is not
-// known (one that a signal interrupted), so no byte is written twice.
-void output_write_whole_lines_now();
-// The same from the program itself, at an end caused by a failure: waits for
+// Ends the program after a failed write, with the status kExitWriteError and
+// one line on standard error: the rest of the output is lost, so going on
+// would only hide it. No line when the reader of a pipe has gone (EPIPE): it
+// has what it wanted.
+[[noreturn]] void output_failed(int error);
+
+// Writes the whole lines that wait in the buffer, from a stop signal's
+// handler. Only async-signal-safe calls. A regular file is written as usual;
+// a pipe or a terminal only when it is non-blocking already, and only what it
+// takes at once: the handler never changes the flags of a description that
+// it shares with the shell, and on a blocking one, lines wait unwritten only
+// for the instant between a line end and its write. Nothing is written after
+// a write whose outcome is not known (one that the signal interrupted), so no
+// byte is written twice.
+void output_write_whole_lines_in_signal_handler();
+// The same at a fatal end of the program (memory, a library error): waits for
 // a slow reader, and gives up quietly on an error.
-void output_write_whole_lines_before_end();
+void output_write_whole_lines_at_fatal_end();

@@ -17,7 +17,7 @@ void record_under_display_option(const char* pause_prompt, void (*announce_first
   if (s.solution_count == 1 && announce_first != nullptr) announce_first();
   if (!sparse || s.display_cycle == 1) {
     write_solution_row(s.solution_count, s.unknowns, s.n);
-    if (sparse) line_end();
+    if (sparse) output_line_end();
   }
   if (s.unknowns[s.n] >= s.largest_last) s.largest_last = s.unknowns[s.n];
   if (s.solution_count == 1) s.smallest_first = s.unknowns[1];
@@ -27,16 +27,16 @@ void record_under_display_option(const char* pause_prompt, void (*announce_first
   if (positive && k_option == s.since_pause) {
     read_answer(kAnswerSigned, load_prompt(pause_prompt));
     s.pause_k = reader.input_value;
-    line_end();
-    line_end();
+    output_line_end();
+    output_line_end();
     s.since_pause = 0;
   }
 }
 
 void write_summary_opening(const char* has, const char* unknowns, const char* admits, const char* solutions) {
   const SearchState& s = search;
-  line_end();
-  line_end();
+  output_line_end();
+  output_line_end();
   write_text(has);
   write_int(s.n);
   write_text(unknowns);

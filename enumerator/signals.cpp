@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include "output.h"
-
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void (*pending_writer)() = nullptr;
 
 sigset_t stop_signal_set() {
   sigset_t set;
@@ -17,9 +17,9 @@ sigset_t stop_signal_set() {
 
 // Only async-signal-safe calls from here on. The other stop signals are
 // blocked while it runs (sa_mask), so two signals that come together write
-// the buffer once, and the program ends by the first.
+// the buffer once, and the program ends by the first. It never returns.
 void on_stop_signal(int sig) {
-  output_write_whole_lines_now();
+  if (pending_writer != nullptr) pending_writer();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -34,11 +34,11 @@ void on_stop_signal(int sig) {
 
 }  // namespace
 
-void install_stop_signals() {
+void install_stop_signals(void (*write_pending)()) {
+  pending_writer = write_pending;
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
   action.sa_mask = stop_signal_set();
-  action.sa_flags = SA_RESTART;
   for (int sig : kStopSignals) {
     struct sigaction before {};
     // A signal ignored at start (nohup, a background job of a script) is the
@@ -46,6 +46,13 @@ void install_stop_signals() {
     if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(sig, &action, nullptr);
   }
+}
+
+void ignore_file_size_signal() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 StopSignalsHeld::StopSignalsHeld(bool hold) : held_(hold) {

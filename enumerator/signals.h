@@ -1,14 +1,19 @@
 // SIGINT, SIGTERM and SIGHUP end the program at once, in any state (a long
 // search step, a write blocked on a full pipe, a question waiting for its
-// answer), with the whole lines of the output buffer written first and the
-// usual status for the signal. A signal that was ignored when the program
-// started stays ignored.
+// answer), with the usual status for the signal, once the handler has let
+// the output code write what it may. A signal that was ignored when the
+// program started stays ignored.
 #pragma once
 
 #include <signal.h>
 
-// Installs the handler for each stop signal not ignored at start.
-void install_stop_signals();
+// Installs the handler for each stop signal not ignored at start; it calls
+// `write_pending` (async-signal-safe) before the program dies by the signal.
+void install_stop_signals(void (*write_pending)());
+
+// A write beyond the file-size limit (ulimit -f) fails with EFBIG, to be
+// handled as any failed write, instead of killing the program mid-row.
+void ignore_file_size_signal();
 
 // Holds the stop signals for the life of the guard (when `hold`); a signal
 // that comes meanwhile acts when the guard ends, however the scope is left.

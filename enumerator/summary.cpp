@@ -20,7 +20,7 @@ void print_summary() {
   write_summary_opening(messages[6], messages[7], messages[8], messages[9]);
   write_text(messages[s.equation_type == 2 ? 10 : 11]);
   if (s.use_options == 0) {
-    line_end();
+    output_line_end();
   } else {
     write_text(messages[s.parity == 2 ? 12 : s.parity == 1 ? 13 : 14]);
     if (s.use_start == 1) {

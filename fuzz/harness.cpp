@@ -86,7 +86,7 @@ void begin_run(const uint8_t* data, std::size_t size) {
   input += "\n1\n";
   in = fmemopen(input.data(), input.size(), "r");
   reader.input = in;
-  console_set_output(sink);
+  output_to_stream(sink);
   steps = 0;
 }
 

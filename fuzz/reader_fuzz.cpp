@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   input += "\n1\n";
   std::FILE* in = fmemopen(input.data(), input.size(), "r");
   reader.input = in;
-  console_set_output(sink);
+  output_to_stream(sink);
   while (std::ftell(in) <= fuzz_bytes) {
     reader.nonzero_required = kind == kAnswerNatural ? nonzero : 0;
     read_answer(kind, "? ");

@@ -169,11 +169,11 @@ int run_minimal_length_calculation() {
     if (!run_search_loop()) return 0;
   }
   print_summary();
-  line_end();
+  output_line_end();
   write_text(messages[38]);
-  line_end();
+  output_line_end();
   write_text(messages[39]);
-  line_end();
-  line_end();
+  output_line_end();
+  output_line_end();
   return 0;
 }

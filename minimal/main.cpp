@@ -20,7 +20,7 @@ void show_the_explanations() {
 
 int main() {
   set_console_utf8();
-  protect_output();
+  install_process_handlers();
   language = ask_language();
   fill_catalogue(language);
   write_text(messages[40]);

@@ -16,7 +16,7 @@ void write_banner() {
   write_text(messages[1]);
   write_text(messages[s.equation_type == 2 ? 2 : 3]);
   if (s.exclude_one == 1) write_text(messages[4]);
-  line_end();
+  output_line_end();
   write_text(messages[5]);
 }
 

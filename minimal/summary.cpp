@@ -7,7 +7,7 @@ void print_summary() {
   const SearchState& s = search;
   write_summary_opening(messages[7], messages[8], messages[9], messages[10]);
   write_text(messages[s.equation_type == 2 ? 11 : 12]);
-  line_end();
+  output_line_end();
   write_text(messages[s.parity == 2 ? 13 : s.parity == 1 ? 14 : 15]);
 
   write_text(messages[16]);

@@ -1,7 +1,6 @@
 // The ends of the program on a failed allocation or an error of the
 // big-integer library: every whole line of the output buffer is written,
 // nothing of the line being built, and one line goes to standard error.
-#include "exit_status.h"
 #include "failures.h"
 
 #include <NTL/ZZ.h>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "console.h"
+#include "exit_status.h"
 #include "sanitizer.h"
 
 namespace {
@@ -28,7 +28,7 @@ void write_to_file(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(fd, 1);
   close(fd);
-  console_set_output(stdout);
+  output_to_stream(nullptr);
 }
 
 // Two rows of three values, one of 20,000 values (longer than the buffer at
@@ -117,6 +117,20 @@ TEST_F(Failures, LibraryErrorWritesTheWholeRowsBeforeTheAbort) {
       },
       ::testing::KilledBySignal(SIGABRT), "^division by zero\n$");
   expect_whole_rows(path_);
+  // With standard error on the same file (2>&1), the library's message comes
+  // after the rows, not in front of them.
+  EXPECT_EXIT(
+      {
+        write_to_file(path_);
+        dup2(1, 2);
+        install_failure_handlers();
+        write_rows_then_part_of_one();
+        NTL::TerminalError("division by zero");
+      },
+      ::testing::KilledBySignal(SIGABRT), "^$");
+  const std::string written = read_file(path_);
+  EXPECT_EQ(written.size(), expected_rows().size() + 17);
+  EXPECT_EQ(written.substr(expected_rows().size()), "division by zero\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ struct Launch {
   std::string input;
   Out out = Out::kPipe;
   std::string out_path = {};              // Out::kFile
+  bool append = false;                    // Out::kFile opened as `>>`, not `>`
   bool ignore_sigpipe = false;            // as `trap '' PIPE` in the parent shell
   rlim_t address_space = 0;               // ulimit -v, in bytes; 0 = none
   rlim_t file_size = 0;                   // largest file it may write; 0 = none
@@ -111,7 +113,7 @@ Child launch(const Launch& l, const std::string& err_path) {
         move_to(out_pipe[1], 1);
         break;
       case Out::kFile:
-        move_to(open(l.out_path.c_str(), O_WRONLY | O_TRUNC), 1);
+        move_to(open(l.out_path.c_str(), O_WRONLY | (l.append ? O_APPEND : O_TRUNC)), 1);
         break;
       case Out::kDevFull:
         move_to(open("/dev/full", O_WRONLY), 1);
@@ -123,7 +125,8 @@ Child launch(const Launch& l, const std::string& err_path) {
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
     for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
     if (l.file_size != 0) {
-      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+      // SIGXFSZ keeps its default action, which kills: the program itself
+      // must make a write past the limit fail instead.
       const rlimit limit{l.file_size, l.file_size};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -206,19 +209,26 @@ TEST(WriteErrors, EndTheProgramWithTheirOwnStatus) {
       {"brelmit > /dev/full", BRELMIT_PATH, kMinimal7of15, Out::kDevFull, false, 0, std::strerror(ENOSPC)},
       {"tarvosk >&-", TARVOSK_PATH, kListN6, Out::kClosed, false, 0, std::strerror(EBADF)},
       {"brelmit >&-", BRELMIT_PATH, kMinimal7of15, Out::kClosed, false, 0, std::strerror(EBADF)},
-      // A file that can take no more than 64 KiB, as on a full disk: the
-      // listing is written through the buffer, not line by line.
+      // A file that can take no more than 64 KiB (ulimit -f), as on a full
+      // disk: the listing is written through the buffer, not line by line,
+      // and the write that meets the limit takes part of a row.
       {"tarvosk listing to a full file", TARVOSK_PATH, kListN6, Out::kFile, false, 65536, std::strerror(EFBIG)},
+      // The same file opened for append, after another program's text.
+      {"tarvosk listing appended to a full file", TARVOSK_PATH, kListN6, Out::kFile, false, 65536,
+       std::strerror(EFBIG)},
       // The reader of the pipe goes away; SIGPIPE is ignored, so each write
       // fails with EPIPE. A listing of hours must end at the next row.
       {"trap '' PIPE; tarvosk | head", TARVOSK_PATH, kListN8, Out::kPipe, true, 0, ""},
   };
   const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
+  const std::string earlier = "what another program wrote\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string err_path = temp_path("reliability-err");
     Launch l{c.program, c.input, c.out};
     l.out_path = listing_file;
+    l.append = std::strstr(c.what, "appended") != nullptr;
+    if (l.append) std::ofstream(listing_file, std::ios::binary) << earlier;
     l.ignore_sigpipe = c.ignore_sigpipe;
     l.file_size = c.file_size;
     const Child child = launch(l, err_path);
@@ -239,10 +249,17 @@ TEST(WriteErrors, EndTheProgramWithTheirOwnStatus) {
       EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
     if (c.out == Out::kFile) {
-      // What was written is the normal output up to the limit.
-      const std::string written = read_file(listing_file);
-      EXPECT_EQ(written.size(), c.file_size);
+      // What was written is the normal output up to the last whole row that
+      // fits: the part of the next row that the limit let through is cut.
+      std::string written = read_file(listing_file);
+      if (l.append) {
+        ASSERT_EQ(written.compare(0, earlier.size(), earlier), 0) << "the earlier text is lost";
+        written.erase(0, earlier.size());
+      }
+      EXPECT_LE(written.size() + (l.append ? earlier.size() : 0), c.file_size);
+      EXPECT_GT(written.size() + (l.append ? earlier.size() : 0), c.file_size - 100) << "whole rows are missing";
       EXPECT_EQ(normal.compare(0, written.size(), written), 0);
+      EXPECT_EQ(written.back(), '\n') << "the output ends inside a row";
     }
   }
   unlink(listing_file.c_str());
@@ -880,6 +897,158 @@ TEST(CrlfAnswers, GiveTheSameRunAsLineFeeds) {
   }
   EXPECT_EQ(asked, 3);
   EXPECT_NE(run.output.find(fragments.at("t24")), std::string::npos) << "3 is taken at last";
+}
+
+// An output file and an error file for one run, removed at the end of the
+// scope.
+struct RunFiles {
+  const std::string out = temp_path("reliability-out");
+  const std::string err = temp_path("reliability-err");
+  ~RunFiles() {
+    unlink(out.c_str());
+    unlink(err.c_str());
+  }
+};
+
+// CPU time the process has used, in clock ticks; -1 when it is gone.
+long cpu_ticks(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(") ");
+  if (paren == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(paren + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 13; ++i) fields >> field;  // state .. cmajflt
+  fields >> utime >> stime;
+  return utime + stime;
+}
+
+// TARVOSK, n = 8, type 1, P/Q = 1, counting with K = -10^9: row 1 (eight
+// 8s) comes at once, then minutes of search write nothing more.
+const std::string kCountOneRowThenSilence = "2\n0\n1\n8\n1\n1\n0\n-1000000000\n";
+const std::string kRowOfEights = "\t \t \t 1  :      8\t \t8\t \t8\t \t8\t \t8\t \t8\t \t8\t \t8\t \t\n";
+
+// Starts the count above and waits until row 1 is surely found: the program
+// has searched for a third of a second since.
+Child start_silent_count(Launch l, const std::string& err_path) {
+  l.program = TARVOSK_PATH;
+  l.input = kCountOneRowThenSilence;
+  const Child child = launch(l, err_path);
+  EXPECT_TRUE(wait_until([&] { return cpu_ticks(child.pid) >= sysconf(_SC_CLK_TCK) / 3; }));
+  return child;
+}
+
+TEST(OutputBatching, APipeGetsEachLineAsItEndsAFileOnlyWhenTheBufferIsWritten) {
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const std::string k_prompt = fragments.at("t37");
+  // After K, a line end, the table's title, an empty line, and row 1
+  // followed by the empty line of a count.
+  const std::string table = "\n" + fragments.at("t39") + "\n\n";
+  struct Case {
+    const char* what;
+    Out out;
+    int sig;
+    std::string ends_with;  // the output after the K prompt
+    int wait_status;
+  } cases[] = {
+      // Rows are seen as they come, so SIGKILL loses none.
+      {"a pipe, SIGKILL", Out::kPipe, SIGKILL, table + kRowOfEights + "\n", SIGKILL},
+      // To a file, rows wait in the buffer: SIGKILL loses them, the stop
+      // handler writes them.
+      {"a file, SIGKILL", Out::kFile, SIGKILL, "", SIGKILL},
+      {"a file, SIGTERM", Out::kFile, SIGTERM, table + kRowOfEights + "\n", SIGTERM},
+      {"a file, SIGINT", Out::kFile, SIGINT, table + kRowOfEights + "\n", SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunFiles files;
+    const std::string& out_path = files.out;
+    const std::string& err_path = files.err;
+    Launch l{TARVOSK_PATH, "", c.out};
+    l.out_path = out_path;
+    l.file_size = 1 << 20;
+    const Child child = start_silent_count(l, err_path);
+    kill(child.pid, c.sig);
+    const std::string piped = c.out == Out::kPipe ? read_all(child.out_fd) : "";
+    const int wstatus = wait_for(child);
+    const std::string output = c.out == Out::kPipe ? piped : read_file(out_path);
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == c.sig) << "wait status " << wstatus;
+    const std::size_t prompt = output.find(k_prompt);
+    ASSERT_NE(prompt, std::string::npos);
+    EXPECT_EQ(output.substr(prompt + k_prompt.size()), c.ends_with);
+  }
+}
+
+TEST(OutputBatching, AFailedWriteInTheStopHandlerEndsItWithWholeRows) {
+  // The file may take the dialogue and five bytes more: the line end after
+  // K, the line end that opens the table's title and three bytes of that
+  // title. The handler's write fails there, and the program still dies by the
+  // signal at once, with the three bytes cut again.
+  const RunFiles files;
+  const std::string& out_path = files.out;
+  const std::string& err_path = files.err;
+  Launch l{TARVOSK_PATH, "", Out::kFile};
+  l.out_path = out_path;
+  l.file_size = 1 << 20;
+  Child child = start_silent_count(l, err_path);
+  kill(child.pid, SIGKILL);
+  wait_for(child);
+  const std::string dialogue = read_file(out_path);
+  l.file_size = dialogue.size() + 5;
+  child = start_silent_count(l, err_path);
+  kill(child.pid, SIGTERM);
+  const int wstatus = wait_for(child);
+  EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << "wait status " << wstatus;
+  EXPECT_EQ(first_difference(dialogue + "\n\n", read_file(out_path)), "");
+}
+
+TEST(OutputBatching, AListingOfShortRowsKeepsTheBufferSmall) {
+  // n = 7, type 1, P/Q = 1: about 17 MB of rows of 8 to 60 bytes, to a file.
+  // The buffer is written whenever it fills and never grows: the program's
+  // peak resident memory stays far below the size of the listing.
+  const RunFiles files;
+  const std::string& out_path = files.out;
+  const std::string& err_path = files.err;
+  Launch l{TARVOSK_PATH, "2\n0\n1\n7\n1\n1\n0\n0\n0\n", Out::kFile};
+  l.out_path = out_path;
+  l.file_size = 64 << 20;
+  const Child child = launch(l, err_path);
+  int wstatus = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child.pid, &wstatus, 0, &usage), child.pid);
+  EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
+  struct stat st {};
+  ASSERT_EQ(stat(out_path.c_str(), &st), 0);
+  EXPECT_GT(st.st_size, 15 << 20);
+#ifndef UNDER_ADDRESS_SANITIZER
+  EXPECT_LT(usage.ru_maxrss, 8 << 10) << "peak resident memory in KiB";
+#endif
+}
+
+TEST(SlowWriters, ACarriageReturnAndItsLineFeedMayComeApart) {
+  // On a non-blocking input, each answer's line feed comes only once the
+  // program has read the carriage return before it and waits again.
+  const std::string expected = run_program(TARVOSK_PATH, kListN6).output;
+  const RunFiles files;
+  const std::string& out_path = files.out;
+  const std::string& err_path = files.err;
+  Launch l{TARVOSK_PATH, "", Out::kFile};
+  l.out_path = out_path;
+  l.in = In::kNonBlockingPipe;
+  const Child child = launch(l, err_path);
+  const auto waiting = [&] { return bytes_in_pipe(child.in_fd) == 0 && process_state(child.pid) == 'S'; };
+  std::size_t from = 0;
+  for (std::size_t end; (end = kListN6.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string answer = kListN6.substr(from, end - from) + "\r";
+    EXPECT_TRUE(wait_until(waiting));
+    EXPECT_EQ(write(child.in_fd, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    EXPECT_TRUE(wait_until(waiting));
+    EXPECT_EQ(write(child.in_fd, "\n", 1), 1);
+  }
+  close(child.in_fd);
+  const int wstatus = wait_for(child);
+  EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
+  EXPECT_EQ(first_difference(expected, read_file(out_path)), "");
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ ScriptedConsole::ScriptedConsole(const std::string& input) : input_(input) {
   in_ = input_.empty() ? std::fopen("/dev/null", "r") : fmemopen(input_.data(), input_.size(), "r");
   out_ = open_memstream(&out_data_, &out_size_);
   reader.input = in_;
-  console_set_output(out_);
+  output_to_stream(out_);
 }
 
 ScriptedConsole::~ScriptedConsole() {
-  console_set_output(stdout);
+  output_to_stream(nullptr);
   reader.input = nullptr;
   std::fclose(in_);
   std::fclose(out_);
@@ -22,7 +22,7 @@ ScriptedConsole::~ScriptedConsole() {
 }
 
 std::string ScriptedConsole::output() {
-  flush_output();
+  output_flush();
   std::fflush(out_);
   return std::string(out_data_, out_size_);
 }
