@@ -18,5 +18,5 @@ double cgroup_room(const CgroupFiles& files = CgroupFiles());
 
 // Whether `bytes` more can be held: within half of the machine's memory, the
 // room the memory cgroups leave, and the address space that the limits
-// (ulimit -v, strict overcommit) allow, which a trial allocation shows.
+// (ulimit -v, strict overcommit) allow, which a trial mapping shows.
 bool memory_would_hold(double bytes, const CgroupFiles& files = CgroupFiles());

@@ -53,6 +53,7 @@ struct Launch {
   rlim_t file_size = 0;                   // largest file it may write; 0 = none
   std::vector<int> ignored_signals = {};  // as `trap '' INT ...` or nohup
   In in = In::kFile;
+  std::vector<std::string> environment = {};  // "NAME=value" added to the child's
 };
 
 std::string temp_path(const char* stem) {
@@ -122,6 +123,7 @@ Child launch(const Launch& l, const std::string& err_path) {
     }
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
     for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
+    for (const std::string& variable : l.environment) putenv(const_cast<char*>(variable.c_str()));
     if (l.file_size != 0) {
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
       const rlimit limit{l.file_size, l.file_size};
@@ -150,11 +152,13 @@ Child launch(const Launch& l, const std::string& err_path) {
 }
 
 // Waits for the child to end, killing it when it takes beyond all patience.
-// Returns the wait status, or -1 when it had to be killed.
-int wait_for(const Child& child) {
+// Returns the wait status, or -1 when it had to be killed; `usage`, when
+// given, receives what the child used.
+int wait_for(const Child& child, rusage* usage = nullptr) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int wstatus = 0;
-  while (waitpid(child.pid, &wstatus, WNOHANG) == 0) {
+  rusage unused{};
+  while (wait4(child.pid, &wstatus, WNOHANG, usage != nullptr ? usage : &unused) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child.pid, SIGKILL);
       waitpid(child.pid, &wstatus, 0);
@@ -661,17 +665,22 @@ bool read_until(int fd, std::string& output, const std::string& text, int count)
 }
 
 // Runs the program to its end under an address-space limit (ulimit -v),
-// killing it when it takes beyond all patience.
+// killing it when it takes beyond all patience. Its standard error may take
+// a megabyte of disk.
 struct LimitedRun {
   std::string output;
   std::string errors;
-  int wstatus = -1;  // -1 when it had to be killed
+  int wstatus = -1;    // -1 when it had to be killed
+  long peak_kib = -1;  // the most resident memory it held
 };
 
-LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space) {
+LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space,
+                       std::vector<std::string> environment = {}) {
   const std::string err_path = temp_path("reliability-err");
   Launch l{program, input, Out::kPipe};
   l.address_space = address_space;
+  l.file_size = 1 << 20;
+  l.environment = std::move(environment);
   const Child child = launch(l, err_path);
   LimitedRun run;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -682,7 +691,9 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
   } else {
-    run.wstatus = wait_for(child);
+    rusage usage{};
+    run.wstatus = wait_for(child, &usage);
+    run.peak_kib = usage.ru_maxrss;
   }
   run.errors = read_file(err_path);
   unlink(err_path.c_str());
@@ -728,6 +739,27 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
         output.compare(output.size() - std::min(output.size(), c.output_end.size()), std::string::npos, c.output_end),
         0);
   }
+}
+
+// The trial of the address space touches none of it, even when the
+// allocator fills every block it hands out (MALLOC_PERTURB_): an accepted
+// n = 10^6, budgeted at some 530 MB, holds no more than its vectors' handles
+// (40 bytes an unknown) at its questions.
+TEST(MemoryLimit, TheTrialTakesNoMemory) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const LimitedRun run = run_limited(TARVOSK_PATH, "2\n0\n1\n1000000\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"});
+  EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
+  EXPECT_EQ(run.errors, "");
+  // Accepted: P is asked.
+  EXPECT_EQ(first_difference(fragments.at("menu") + fragments.at("t42") + fragments.at("t43") + fragments.at("t44") +
+                                 fragments.at("t22") + fragments.at("t23") + fragments.at("t24"),
+                             run.output),
+            "");
+  EXPECT_GT(run.peak_kib, 0);
+  EXPECT_LT(run.peak_kib, 150 * 1024) << "KiB";
 }
 
 // (n-1)*2^63 + 1 in decimal: with Q = 2^63, the one expansion of P/Q in n
