@@ -119,3 +119,19 @@ bool memory_would_hold(double bytes, const CgroupFiles& files) {
   if (room >= 0 && bytes > room) return false;
   return address_space_holds(bytes);
 }
+
+double memory_left(double wanted, const CgroupFiles& files) {
+  double left = wanted;
+  const double half = half_machine_memory();
+  if (half >= 0) left = std::min(left, half);
+  const double room = cgroup_room(files);
+  if (room >= 0) left = std::min(left, room);
+  if (address_space_holds(left)) return left;
+  // The largest trial that succeeds, to within a megabyte: some twenty trials.
+  double held = 0, refused = left;
+  while (refused - held > 1e6) {
+    const double middle = (held + refused) / 2;
+    (address_space_holds(middle) ? held : refused) = middle;
+  }
+  return held;
+}
