@@ -1,10 +1,10 @@
 #include "memory_probe.h"
 
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -47,6 +47,31 @@ const Hierarchy kUnified = {"", "/memory.max", "/memory.current", "inactive_file
 const Hierarchy kMemoryV1 = {"/memory", "/memory.limit_in_bytes", "/memory.usage_in_bytes", "total_inactive_file",
                              "total_active_file"};
 
+// Half of the machine's memory, the most one calculation may take; -1 when
+// it cannot be read.
+double half_machine_memory() {
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return -1;
+  return static_cast<double>(info.totalram) * info.mem_unit / 2;
+}
+
+// Whether the address space can take `bytes` more. The trial is a private
+// writable mapping that is never touched, so it costs no memory (a block
+// from malloc could be filled at once, as MALLOC_PERTURB_ does). It counts
+// against ulimit -v, and under strict overcommit against the commit limit,
+// which ignores MAP_NORESERVE; otherwise MAP_NORESERVE spares it the
+// kernel's guess at what the machine can hold, half of which is checked
+// anyway.
+bool address_space_holds(double bytes) {
+  if (bytes >= static_cast<double>(SIZE_MAX)) return false;
+  const auto size = static_cast<std::size_t>(bytes);
+  if (size == 0) return true;
+  void* trial = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (trial == MAP_FAILED) return false;
+  munmap(trial, size);
+  return true;
+}
+
 }  // namespace
 
 double cgroup_room(const CgroupFiles& files) {
@@ -88,15 +113,25 @@ double cgroup_room(const CgroupFiles& files) {
 }
 
 bool memory_would_hold(double bytes, const CgroupFiles& files) {
-  struct sysinfo info {};
-  if (sysinfo(&info) == 0 && 2 * bytes > static_cast<double>(info.totalram) * info.mem_unit) return false;
+  const double half = half_machine_memory();
+  if (half >= 0 && bytes > half) return false;
   const double room = cgroup_room(files);
   if (room >= 0 && bytes > room) return false;
-  if (bytes >= static_cast<double>(SIZE_MAX)) return false;
-  // Never touched, the trial block costs no memory; it fails when the address
-  // space left is too small.
-  void* trial = std::malloc(static_cast<std::size_t>(bytes));
-  if (trial == nullptr) return false;
-  std::free(trial);
-  return true;
+  return address_space_holds(bytes);
+}
+
+double memory_left(double wanted, const CgroupFiles& files) {
+  double left = wanted;
+  const double half = half_machine_memory();
+  if (half >= 0) left = std::min(left, half);
+  const double room = cgroup_room(files);
+  if (room >= 0) left = std::min(left, room);
+  if (address_space_holds(left)) return left;
+  // The largest trial that succeeds, to within a megabyte: some twenty trials.
+  double held = 0, refused = left;
+  while (refused - held > 1e6) {
+    const double middle = (held + refused) / 2;
+    (address_space_holds(middle) ? held : refused) = middle;
+  }
+  return held;
 }

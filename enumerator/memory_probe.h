@@ -18,5 +18,10 @@ double cgroup_room(const CgroupFiles& files = CgroupFiles());
 
 // Whether `bytes` more can be held: within half of the machine's memory, the
 // room the memory cgroups leave, and the address space that the limits
-// (ulimit -v, strict overcommit) allow, which a trial allocation shows.
+// (ulimit -v, strict overcommit) allow, which a trial mapping shows.
 bool memory_would_hold(double bytes, const CgroupFiles& files = CgroupFiles());
+
+// Bytes that can still be held by the same three measures, counted up to
+// `wanted`: less than `wanted` exactly when memory_would_hold(wanted) is
+// false. It tries the address space some twenty times when it is short.
+double memory_left(double wanted, const CgroupFiles& files = CgroupFiles());

@@ -110,8 +110,9 @@ bool record_completion();
 // p_reduced/q_reduced := p_entered/q_entered divided by their GCD.
 void reduce_fraction();
 
-// Gives each vector n+1 entries, all 0. False, with the vectors emptied,
-// when they would not fit in the memory the program may use.
+// Gives each vector n+1 entries, all 0. False, with the vectors emptied and
+// one line on standard error naming what length n needs and what the memory
+// limits leave, when they would not fit in the memory the program may use.
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n);
 // Empties every vector of the search state, giving their memory back.
 void release_search_vectors();

@@ -1,9 +1,11 @@
+#include <cstdio>
 #include <string>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "console.h"
+#include "diagnostics.h"
 #include "memory_probe.h"
 #include "search.h"
 #include "word_search.h"
@@ -67,6 +69,18 @@ constexpr double kFilledValueBytes = 3 * 64;
 constexpr double kOtherBytes = 16 + 46 + 128;
 constexpr double kMargin = 1.25;
 
+// Bytes for a message: whole megabytes (10^6) below a gigabyte, gigabytes
+// (10^9) with one decimal from there on.
+std::string in_megabytes_or_gigabytes(double bytes) {
+  char text[32];
+  if (bytes < 1e9) {
+    std::snprintf(text, sizeof text, "%.0f MB", bytes / 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
@@ -77,8 +91,13 @@ bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
   bool grows = false;
   for (const Vec<ZZ>* v : vectors) grows = grows || v->allocated() < n + 1;
   const double per_entry = static_cast<double>(vectors.size()) * kHandleBytes + kFilledValueBytes + kOtherBytes;
-  if (grows && !memory_would_hold(kMargin * per_entry * static_cast<double>(n + 1))) {
+  const double needed = kMargin * per_entry * static_cast<double>(n + 1);
+  if (grows && !memory_would_hold(needed)) {
     for (Vec<ZZ>* v : vectors) v->kill();
+    // Said on standard error, so that the output stays as it is.
+    const std::string line = "length " + std::to_string(n) + " needs about " + in_megabytes_or_gigabytes(needed) +
+                             "; the memory limits leave " + in_megabytes_or_gigabytes(memory_left(needed));
+    say_on_stderr(line.c_str());
     return false;
   }
   for (Vec<ZZ>* v : vectors) {

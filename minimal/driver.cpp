@@ -90,20 +90,30 @@ void reset_calculation() {
   s.step = 1;
 }
 
-// Per-length resets; false when the length cannot be held.
-bool start_length() {
+// How the next length starts.
+enum class NextLength {
+  kReady,
+  kBeyondRange,   // beyond the largest length or the highest n: no solution
+  kBeyondMemory,  // its calculation cannot be held, as said on standard error
+};
+
+// Per-length resets. The range is checked before the memory, so that a
+// length beyond it gets its message and is never sized.
+NextLength start_length() {
   SearchState& s = search;
   NTL::clear(s.partial_num);
   NTL::set(s.partial_den);
   NTL::add(s.n_current, s.n_current, 1);
-  if (s.n_current > kLargestLength) return false;
+  if (s.n_current > kLargestLength || (!NTL::IsZero(s.n_max) && s.n_current > s.n_max)) {
+    return NextLength::kBeyondRange;
+  }
   s.n = NTL::conv<int>(s.n_current);
   NTL::clear(s.largest_last);
   s.since_pause = 0;
   s.display_cycle = 0;
-  if (!size_search_vectors({&s.unknowns, &s.lower_bounds, &s.last_shown}, s.n)) return false;
+  if (!size_search_vectors({&s.unknowns, &s.lower_bounds, &s.last_shown}, s.n)) return NextLength::kBeyondMemory;
   s.depth = 0;
-  return true;
+  return NextLength::kReady;
 }
 
 // The tests of one length: odd parity, chain sum, M, and the shortcut when
@@ -160,11 +170,13 @@ int run_minimal_length_calculation() {
   s.pause_k = 1;
 
   while (s.solution_count == 0) {
-    const bool held = start_length();
-    if (!held || (!NTL::IsZero(s.n_max) && s.n_current > s.n_max)) {
+    const NextLength next = start_length();
+    if (next == NextLength::kBeyondRange) {
       write_text(messages[34]);
       return 0;
     }
+    // Expansions of that length may well exist: the memory is what lacks.
+    if (next == NextLength::kBeyondMemory) return 0;
     test_length();
     if (!run_search_loop()) return 0;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/sysinfo.h>
 
 #include <cctype>
 #include <filesystem>
@@ -151,6 +152,21 @@ TEST(MemoryWouldHold, WithinTheCgroupRoomOnly) {
   // 150 MB of room: the whole of it may be taken, no more.
   EXPECT_TRUE(memory_would_hold(149 * kMB, files));
   EXPECT_FALSE(memory_would_hold(151 * kMB, files));
+}
+
+// What is left, as said when a length is refused: never more than is wanted,
+// and no more than the cgroup room or half of the machine's memory.
+TEST(MemoryLeft, TheLeastOfWhatIsWantedTheCgroupRoomAndHalfTheMachine) {
+  CgroupTree tree;
+  tree.write("mnt/app/memory.max", "200000000\n");
+  tree.write("mnt/app/memory.current", "50000000\n");
+  const CgroupFiles limited = tree.files("0::/app\n");
+  EXPECT_EQ(memory_left(100 * kMB, limited), 100 * kMB);
+  EXPECT_EQ(memory_left(1e15, limited), 150 * kMB);
+  struct sysinfo info {};
+  ASSERT_EQ(sysinfo(&info), 0);
+  const CgroupFiles unlimited = tree.files("0::/\n");
+  EXPECT_EQ(memory_left(1e15, unlimited), static_cast<double>(info.totalram) * info.mem_unit / 2);
 }
 
 }  // namespace

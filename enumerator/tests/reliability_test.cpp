@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,7 @@ struct Launch {
   rlim_t file_size = 0;                   // largest file it may write; 0 = none
   std::vector<int> ignored_signals = {};  // as `trap '' INT ...` or nohup
   In in = In::kFile;
+  std::vector<std::string> environment = {};  // "NAME=value" added to the child's
 };
 
 std::string temp_path(const char* stem) {
@@ -124,6 +126,7 @@ Child launch(const Launch& l, const std::string& err_path) {
     }
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
     for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
+    for (const std::string& variable : l.environment) putenv(const_cast<char*>(variable.c_str()));
     if (l.file_size != 0) {
       // SIGXFSZ keeps its default action, which kills: the program itself
       // must make a write past the limit fail instead.
@@ -153,11 +156,13 @@ Child launch(const Launch& l, const std::string& err_path) {
 }
 
 // Waits for the child to end, killing it when it takes beyond all patience.
-// Returns the wait status, or -1 when it had to be killed.
-int wait_for(const Child& child) {
+// Returns the wait status, or -1 when it had to be killed; `usage`, when
+// given, receives what the child used.
+int wait_for(const Child& child, rusage* usage = nullptr) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int wstatus = 0;
-  while (waitpid(child.pid, &wstatus, WNOHANG) == 0) {
+  rusage unused{};
+  while (wait4(child.pid, &wstatus, WNOHANG, usage != nullptr ? usage : &unused) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child.pid, SIGKILL);
       waitpid(child.pid, &wstatus, 0);
@@ -678,17 +683,22 @@ bool read_until(int fd, std::string& output, const std::string& text, int count)
 }
 
 // Runs the program to its end under an address-space limit (ulimit -v),
-// killing it when it takes beyond all patience.
+// killing it when it takes beyond all patience. Its standard error may take
+// a megabyte of disk.
 struct LimitedRun {
   std::string output;
   std::string errors;
-  int wstatus = -1;  // -1 when it had to be killed
+  int wstatus = -1;    // -1 when it had to be killed
+  long peak_kib = -1;  // the most resident memory it held
 };
 
-LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space) {
+LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space,
+                       std::vector<std::string> environment = {}) {
   const std::string err_path = temp_path("reliability-err");
   Launch l{program, input, Out::kPipe};
   l.address_space = address_space;
+  l.file_size = 1 << 20;
+  l.environment = std::move(environment);
   const Child child = launch(l, err_path);
   LimitedRun run;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -699,7 +709,9 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
   } else {
-    run.wstatus = wait_for(child);
+    rusage usage{};
+    run.wstatus = wait_for(child, &usage);
+    run.peak_kib = usage.ru_maxrss;
   }
   run.errors = read_file(err_path);
   unlink(err_path.c_str());
@@ -708,43 +720,98 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
 
 constexpr rlim_t kKiB = 1024;
 
+// The program's name as it says it on standard error.
+std::string program_name(const char* path) {
+  const std::string text = path;
+  return text.substr(text.find_last_of('/') + 1);
+}
+
+// Checks the one line a refused length leaves on standard error: it names
+// the length, about what it needs (some 530 bytes an unknown in TARVOSK, 510
+// in BRELMIT) and what the limits leave, which is what ulimit -v leaves once
+// the program itself is loaded (the machine and its cgroups leave more).
+void expect_refusal_line(const std::string& errors, const char* program, long n, double per_unknown,
+                         rlim_t address_space) {
+  const std::regex line(
+      "^" + program_name(program) + ": length " + std::to_string(n) +
+      " needs about ([0-9]+(\\.[0-9])?) ([MG])B; the memory limits leave ([0-9]+(\\.[0-9])?) ([MG])B\n$");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(errors, m, line)) << errors;
+  const auto bytes = [&m](int figure, int unit) { return std::stod(m[figure]) * (m[unit] == "G" ? 1e9 : 1e6); };
+  const double needed = bytes(1, 3), left = bytes(4, 6);
+  EXPECT_NEAR(needed, per_unknown * static_cast<double>(n), 0.03 * per_unknown * static_cast<double>(n)) << errors;
+  // Within the rounding of the figure and the program's own size.
+  EXPECT_LE(left, static_cast<double>(address_space) + 0.05e9) << errors;
+  EXPECT_GE(left, static_cast<double>(address_space) - 100e6) << errors;
+}
+
 TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
 #ifdef UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #endif
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS, BRELMIT_FRAGMENTS});
-  // n is asked again, then the input ends.
-  const std::string asked_again = fragments.at("t23") + fragments.at("t23");
-  // The calculation ends with its message.
-  const std::string no_solution = fragments.at("b34") + std::string(144, '-') + "\n\n" + fragments.at("b65");
+  const auto join = [&fragments](std::initializer_list<const char*> names) {
+    std::string text;
+    for (const char* name : names) text += fragments.at(name);
+    return text;
+  };
+  // n is asked again, the output unchanged, then the input ends.
+  const std::string asked_again = join({"menu", "t42", "t43", "t44", "t22", "t23", "t23"});
+  // The calculation ends after the last question of the constraints, with
+  // nothing of its own: expansions of that length exist, the memory lacks.
+  const std::string ended =
+      join({"menu", "b40", "b41", "b42", "b20", "b21", "b22", "b23", "b24", "b26", "b27", "b29", "b30"}) +
+      std::string(144, '-') + "\n\n" + fragments.at("b65");
   struct Case {
     const char* what;
     const char* program;
     std::string input;
-    rlim_t address_space;    // ulimit -v
-    std::string output_end;  // the output ends with this when input runs out
+    rlim_t address_space;  // ulimit -v
+    long n;                // the length refused
+    std::string output;    // the whole output, the input having run out
   } cases[] = {
-      {"tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", 200 * kKiB * kKiB, asked_again},
-      {"tarvosk n = 10^8", TARVOSK_PATH, "2\n0\n1\n100000000\n", 200 * kKiB * kKiB, asked_again},
-      {"brelmit lowest n 10^7", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n10000000\n0\n", 200 * kKiB * kKiB,
-       no_solution},
+      {"tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", 200 * kKiB * kKiB, 10000000, asked_again},
+      {"tarvosk n = 10^8", TARVOSK_PATH, "2\n0\n1\n100000000\n", 200 * kKiB * kKiB, 100000000, asked_again},
+      {"brelmit lowest n 10^7", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n10000000\n0\n", 300000 * kKiB, 10000000,
+       ended},
       // Lengths whose vectors alone fit, but not what the search then holds.
-      {"ulimit -v 1048576, tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", 1048576 * kKiB, asked_again},
-      {"ulimit -v 1048576, tarvosk n = 7.5*10^6", TARVOSK_PATH, "2\n0\n1\n7500000\n", 1048576 * kKiB, asked_again},
-      {"ulimit -v 300000, tarvosk n = 3*10^6", TARVOSK_PATH, "2\n0\n1\n3000000\n", 300000 * kKiB, asked_again},
+      {"ulimit -v 1048576, tarvosk n = 10^7", TARVOSK_PATH, "2\n0\n1\n10000000\n", 1048576 * kKiB, 10000000,
+       asked_again},
+      {"ulimit -v 1048576, tarvosk n = 7.5*10^6", TARVOSK_PATH, "2\n0\n1\n7500000\n", 1048576 * kKiB, 7500000,
+       asked_again},
+      {"ulimit -v 300000, tarvosk n = 3*10^6", TARVOSK_PATH, "2\n0\n1\n3000000\n", 300000 * kKiB, 3000000, asked_again},
       {"ulimit -v 400000, brelmit lowest n 5*10^6", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n5000000\n0\n",
-       400000 * kKiB, no_solution},
+       400000 * kKiB, 5000000, ended},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const LimitedRun run = run_limited(c.program, c.input, c.address_space);
     EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
-    const std::string& output = run.output;
-    EXPECT_GE(output.size(), c.output_end.size());
-    EXPECT_EQ(
-        output.compare(output.size() - std::min(output.size(), c.output_end.size()), std::string::npos, c.output_end),
-        0);
+    EXPECT_EQ(first_difference(c.output, run.output), "");
+    const bool tarvosk = std::string(c.program) == TARVOSK_PATH;
+    expect_refusal_line(run.errors, c.program, c.n, tarvosk ? 530 : 510, c.address_space);
   }
+}
+
+// The trial of the address space touches none of it, even when the
+// allocator fills every block it hands out (MALLOC_PERTURB_): an accepted
+// n = 10^6, budgeted at some 530 MB, holds no more than its vectors' handles
+// (40 bytes an unknown) at its questions.
+TEST(MemoryLimit, TheTrialTakesNoMemory) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const LimitedRun run = run_limited(TARVOSK_PATH, "2\n0\n1\n1000000\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"});
+  EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
+  EXPECT_EQ(run.errors, "");
+  // Accepted: P is asked.
+  EXPECT_EQ(first_difference(fragments.at("menu") + fragments.at("t42") + fragments.at("t43") + fragments.at("t44") +
+                                 fragments.at("t22") + fragments.at("t23") + fragments.at("t24"),
+                             run.output),
+            "");
+  EXPECT_GT(run.peak_kib, 0);
+  EXPECT_LT(run.peak_kib, 150 * 1024) << "KiB";
 }
 
 // (n-1)*2^63 + 1 in decimal: with Q = 2^63, the one expansion of P/Q in n
@@ -776,19 +843,18 @@ TEST(MemoryLimit, EveryAcceptedLengthRunsToItsEnd) {
     const char* program;
     rlim_t address_space;
     std::string (*input)(long n, const std::string& p, const std::string& q);
-    std::string refused;  // in the output when n is refused
     std::string summary;  // in the output of the calculation that ran
   } cases[] = {
       {"tarvosk, ulimit -v 300000", TARVOSK_PATH, 300000 * kKiB,
        [](long n, const std::string& p, const std::string& q) {
          return "2\n0\n1\n" + std::to_string(n) + "\n" + p + "\n" + q + "\n0\n-2\n0\n";
        },
-       fragments.at("t23") + fragments.at("t23"), fragments.at("t8") + "1" + fragments.at("t9")},
+       fragments.at("t8") + "1" + fragments.at("t9")},
       {"brelmit, ulimit -v 400000", BRELMIT_PATH, 400000 * kKiB,
        [](long n, const std::string& p, const std::string& q) {
          return "2\n0\n" + p + "\n" + q + "\n1\n1\n0\n0\n0\n" + std::to_string(n) + "\n0\n-2\n0\n";
        },
-       fragments.at("b34"), fragments.at("b9") + "1" + fragments.at("b10")},
+       fragments.at("b9") + "1" + fragments.at("b10")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -798,11 +864,12 @@ TEST(MemoryLimit, EveryAcceptedLengthRunsToItsEnd) {
       SCOPED_TRACE("n = " + std::to_string(n));
       const LimitedRun run = run_limited(c.program, c.input(n, ones_and_power(n), q), c.address_space);
       ASSERT_TRUE(WIFEXITED(run.wstatus)) << "wait status " << run.wstatus << ", " << run.errors;
-      EXPECT_EQ(run.errors, "");
-      if (run.output.find(c.refused) != std::string::npos) {
+      // A refused length says so on standard error; an accepted one says nothing there.
+      if (run.errors.rfind(program_name(c.program) + ": length " + std::to_string(n) + " needs about ", 0) == 0) {
         refused = n;
         continue;
       }
+      EXPECT_EQ(run.errors, "");
       EXPECT_EQ(WEXITSTATUS(run.wstatus), 1);
       EXPECT_NE(run.output.find(c.summary), std::string::npos) << "n = " << n << " did not run to its end";
       accepted = n;
