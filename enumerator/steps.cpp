@@ -6,6 +6,9 @@
 namespace {
 
 // The lower bound, raised to N, lies above the upper bound: no candidate.
+// Left out at the last unknown when n > 1, where it never decides: the step
+// records there only an exact bound, 1/R itself, which has the parity and is
+// above x[n-1] >= N.
 bool empty_range(int k) {
   const SearchState& s = search;
   if (!search_rules.empty_range_test || !(k == 0 || k < s.n - 1)) return false;
