@@ -30,6 +30,8 @@ void search_step_type1() {
     } else {
       fill_exact_tail(k, 1);
       if (!record_completion()) return;
+      // At the last unknown a descent would only be given up again by the
+      // backtracking: the test saves a push and a pop per solution.
       if (k < s.n - 1) descend_to_bound(k);
     }
   }
