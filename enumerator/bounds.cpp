@@ -36,6 +36,8 @@ const ZZ& next_unknown_bounds(int k, const ZZ& den, const ZZ& num) {
   if (s.equation_type == 2) {
     window_first_value(k);
     s.bound_method = (!search_rules.cost_test || window_is_cheap(k)) ? 1 : 2;
+    // At the last unknown the window is 1/y alone: the plain bound is exact
+    // exactly when the window's is, for one division.
     if (s.bound_method == 1 && k < s.n - 1) {
       window_bound(k, hi);
     } else {

@@ -6,6 +6,9 @@
 namespace {
 
 // The lower bound, raised to N, lies above the upper bound: no candidate.
+// Left out at the last unknown when n > 1, where it never decides: the step
+// records there only an exact bound, 1/R itself, which has the parity and is
+// above x[n-1] >= N.
 bool empty_range(int k) {
   const SearchState& s = search;
   if (!search_rules.empty_range_test || !(k == 0 || k < s.n - 1)) return false;
@@ -27,6 +30,8 @@ void search_step_type1() {
     } else {
       fill_exact_tail(k, 1);
       if (!record_completion()) return;
+      // At the last unknown a descent would only be given up again by the
+      // backtracking: the test saves a push and a pop per solution.
       if (k < s.n - 1) descend_to_bound(k);
     }
   }

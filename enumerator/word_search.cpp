@@ -206,7 +206,6 @@ bool bounds(int k) {
   const i128 q_num = mul(w.q, w.num);
   w.q_times_den = mul(w.q, w.den);
   w.q_den_rest = mul(w.q_times_den, w.n - k);
-  if (w.overflow) return false;
   if (p_den <= q_num) {
     w.hi = 0;
     search.depth = -1;
@@ -214,7 +213,8 @@ bool bounds(int k) {
   }
   w.rem = p_den - q_num;
   i64 lo = to_word(divide(w.q_times_den, w.rem));
-  if (w.overflow || lo >= word_limit - 2) return false;
+  // The flag stays set, so an overflow of Q*D*(n-k) above ends here too.
+  if (w.overflow) return false;
   const bool last = k + 1 == w.n;
   const bool odd = (lo & 1) != 0;
   if (w.parity == 1) {
@@ -247,6 +247,10 @@ bool bounds(int k) {
     hi = divide(w.q_den_rest, w.rem);
     w.bound_rem = w.q_den_rest - hi * w.rem;
   }
+  // The upper bound becomes a prefix value held in a word: from 2^62 - 2 on
+  // the step goes to ZZ (for 1/Q with Q near 2^62 and n = 3 the bound 3Q is
+  // beyond even 64 bits). The lower bound is at most this bound before the
+  // cap and the parity, so the test covers it too.
   if (w.overflow || hi >= word_limit - 2) return false;
   if (w.m != 0 && hi > w.m) {
     hi = w.m;
@@ -263,6 +267,9 @@ bool bounds(int k) {
       w.bound_rem = sub(w.q_den_rest, mul(hi, w.rem));
     }
   }
+  // The window rebuilt at the lowered bound holds n-k factors near hi and
+  // overflows once hi^(n-k) nears 2^127 (type 2 under a parity, P/Q small):
+  // its wrapped exactness could read as an exact chain, so ZZ decides.
   if (w.overflow) return false;
   w.lo[k + 1] = lo;
   w.hi = static_cast<i64>(hi);

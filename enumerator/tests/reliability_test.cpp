@@ -53,7 +53,7 @@ struct Launch {
   bool append = false;                    // Out::kFile opened as `>>`, not `>`
   bool ignore_sigpipe = false;            // as `trap '' PIPE` in the parent shell
   rlim_t address_space = 0;               // ulimit -v, in bytes; 0 = none
-  rlim_t file_size = 0;                   // largest file it may write; 0 = none
+  rlim_t file_size = 0;                   // largest file it may write; 0 = kOutputCap
   std::vector<int> ignored_signals = {};  // as `trap '' INT ...` or nohup
   In in = In::kFile;
   std::vector<std::string> environment = {};  // "NAME=value" added to the child's
@@ -127,12 +127,12 @@ Child launch(const Launch& l, const std::string& err_path) {
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
     for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
     for (const std::string& variable : l.environment) putenv(const_cast<char*>(variable.c_str()));
-    if (l.file_size != 0) {
-      // SIGXFSZ keeps its default action, which kills: the program itself
-      // must make a write past the limit fail instead.
-      const rlimit limit{l.file_size, l.file_size};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    // Files are capped as run_program caps a pipe, so that a program that no
+    // longer ends cannot fill the disk. SIGXFSZ keeps its default action,
+    // which kills: the program itself must make a write past the limit fail.
+    const rlim_t file_size = l.file_size != 0 ? l.file_size : kOutputCap;
+    const rlimit limit{file_size, file_size};
+    setrlimit(RLIMIT_FSIZE, &limit);
     if (l.address_space != 0) {
       const rlimit limit{l.address_space, l.address_space};
       setrlimit(RLIMIT_AS, &limit);
@@ -180,11 +180,13 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-// Reads a pipe to its end, then closes it.
+// Reads a pipe to its end, or to kOutputCap, then closes it.
 std::string read_all(int fd) {
   std::string text;
   char buf[65536];
-  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(got));
+  for (ssize_t got; text.size() <= kOutputCap && (got = read(fd, buf, sizeof buf)) > 0;) {
+    text.append(buf, static_cast<std::size_t>(got));
+  }
   close(fd);
   return text;
 }
@@ -653,8 +655,10 @@ TEST(SlowWriters, NonBlockingInputIsWaitedFor) {
 }
 
 // Reads what the child writes next into `output`: 1 when something came, 0
-// at its end, -1 when nothing came by the deadline.
+// at its end, -1 when nothing came by the deadline or the output has
+// outgrown kOutputCap.
 int read_some(int fd, std::string& output, std::chrono::steady_clock::time_point deadline) {
+  if (output.size() > kOutputCap) return -1;
   for (;;) {
     pollfd ready{fd, POLLIN, 0};
     if (poll(&ready, 1, 100) > 0) {

@@ -1,14 +1,34 @@
 #include "test_io.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
 #include "answer_reader.h"
 #include "console.h"
 
+namespace {
+
+// Most a routine under test may write: a search that no longer ends fails
+// its write there (and the program's write-error end follows) instead of
+// filling the memory.
+constexpr std::size_t kOutputCap = 16 << 20;
+
+ssize_t append_capped(void* cookie, const char* bytes, std::size_t size) {
+  std::string& out = *static_cast<std::string*>(cookie);
+  if (out.size() + size > kOutputCap) {
+    errno = EFBIG;
+    return -1;
+  }
+  out.append(bytes, size);
+  return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
 ScriptedConsole::ScriptedConsole(const std::string& input) : input_(input) {
   in_ = input_.empty() ? std::fopen("/dev/null", "r") : fmemopen(input_.data(), input_.size(), "r");
-  out_ = open_memstream(&out_data_, &out_size_);
+  out_ = fopencookie(&out_data_, "w", {nullptr, append_capped, nullptr, nullptr});
   reader.input = in_;
   output_to_stream(out_);
 }
@@ -18,13 +38,12 @@ ScriptedConsole::~ScriptedConsole() {
   reader.input = nullptr;
   std::fclose(in_);
   std::fclose(out_);
-  std::free(out_data_);
 }
 
 std::string ScriptedConsole::output() {
   output_flush();
   std::fflush(out_);
-  return std::string(out_data_, out_size_);
+  return out_data_;
 }
 
 std::vector<std::vector<long>> solution_rows(const std::string& text) {

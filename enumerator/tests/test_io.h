@@ -20,8 +20,7 @@ class ScriptedConsole {
   std::string input_;
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
-  char* out_data_ = nullptr;
-  std::size_t out_size_ = 0;
+  std::string out_data_;
 };
 
 // The solutions of the rows "\t \t \t N  :      x1\t \t...\n" in a text.

@@ -1,10 +1,15 @@
 #include "transcript.h"
 
 #include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -190,18 +195,41 @@ RunResult run_program(const std::string& program, const std::string& input) {
     dup2(out_pipe[1], 1);
     close(out_pipe[0]);
     close(out_pipe[1]);
+    // A file it writes (standard error sent to one) may not outgrow the cap
+    // either: such a write fails instead.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kOutputCap, kOutputCap};
+    setrlimit(RLIMIT_FSIZE, &limit);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out_pipe[1]);
   RunResult result;
+  // A program that no longer ends (a search that has lost its way) is killed
+  // once it has written more than the cap or run beyond the patience, so
+  // that it can neither fill the memory of the test nor hold the suite up.
+  const auto deadline = std::chrono::steady_clock::now() + kRunPatience;
+  bool killed = false;
   char buf[65536];
-  ssize_t got;
-  while ((got = read(out_pipe[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(got));
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{out_pipe[0], POLLIN, 0};
+    const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0 || result.output.size() > kOutputCap) {
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    const ssize_t got = read(out_pipe[0], buf, sizeof buf);
+    if (got <= 0) break;
+    result.output.append(buf, static_cast<std::size_t>(got));
+  }
   close(out_pipe[0]);
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.status = killed ? -1 : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   close(in_fd);
   unlink(in_path);
   return result;

@@ -15,6 +15,7 @@
 // Fragments file lines: `name "literal" "literal" ...` (concatenated).
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ struct RunResult {
   std::string output;
   int status = -1;
 };
+
+// Most a program run by run_program may write, and longest it may run; past
+// either it is killed and its status is -1.
+constexpr std::size_t kOutputCap = 16 << 20;
+constexpr auto kRunPatience = std::chrono::seconds(60);
 
 // Runs the program with the given bytes as standard input.
 RunResult run_program(const std::string& program, const std::string& input);

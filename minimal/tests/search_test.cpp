@@ -71,9 +71,14 @@ struct LengthCase {
 
 class LengthTest : public ::testing::TestWithParam<LengthCase> {};
 
+// On machine words and on ZZ alone: each path makes its own range tests.
 TEST_P(LengthTest, SolutionsOfOneLength) {
   const LengthCase& c = GetParam();
-  EXPECT_EQ(search_length(c.setup, c.bound_n), c.rows);
+  for (bool words : {true, false}) {
+    word_search_enabled = words;
+    EXPECT_EQ(search_length(c.setup, c.bound_n), c.rows) << (words ? "words" : "ZZ");
+  }
+  word_search_enabled = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LengthTest,
