@@ -33,12 +33,14 @@ brute_force::Rows independent(const SearchSetup& setup) {
 std::vector<std::pair<const char*, Rows>> listings(const SearchSetup& setup) {
   std::vector<std::pair<const char*, Rows>> out;
   out.emplace_back("words", run_search(setup));
-  word_search_enabled = false;
-  out.emplace_back("ZZ", run_search(setup));
-  word_search_enabled = true;
-  set_word_bits(13);
-  out.emplace_back("13-bit words", run_search(setup));
-  set_word_bits(62);
+  {
+    const WordPath zz(false);
+    out.emplace_back("ZZ", run_search(setup));
+  }
+  {
+    const WordPath narrow(true, 13);
+    out.emplace_back("13-bit words", run_search(setup));
+  }
   return out;
 }
 
@@ -67,7 +69,7 @@ TEST_P(ExactnessTest, LowerBoundsNeverFallWithDepth) {
   const ExactCase& c = GetParam();
   const SearchState& s = search;
   for (bool words : {true, false}) {
-    word_search_enabled = words;
+    const WordPath path(words);
     ScriptedConsole console("");
     prepare_search(c.setup);
     int64_t steps = 0;
@@ -86,7 +88,6 @@ TEST_P(ExactnessTest, LowerBoundsNeverFallWithDepth) {
       }
     }
   }
-  word_search_enabled = true;
 }
 
 // SearchSetup: type, n, P, Q, parity (0 any, 1 odd, 2 even), M.

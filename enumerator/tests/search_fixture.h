@@ -22,6 +22,23 @@ struct SearchSetup {
   std::vector<long> stop;  // stop sequence, when given
 };
 
+// Sets the program-wide fast-path switch and the word size for its scope,
+// and puts both back to their defaults however the scope is left (a failed
+// ASSERT returns early), so that no later test runs on the wrong path.
+class WordPath {
+ public:
+  explicit WordPath(bool enabled, int bits = 62) {
+    word_search_enabled = enabled;
+    set_word_bits(bits);
+  }
+  ~WordPath() {
+    word_search_enabled = true;
+    set_word_bits(62);
+  }
+  WordPath(const WordPath&) = delete;
+  WordPath& operator=(const WordPath&) = delete;
+};
+
 inline void prepare_search(const SearchSetup& setup) {
   SearchState& s = search;
   s.equation_type = setup.type;

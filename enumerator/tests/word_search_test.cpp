@@ -16,8 +16,8 @@ struct Listing {
   int64_t count = 0;
 };
 
-Listing list(const SearchSetup& setup, bool words) {
-  word_search_enabled = words;
+Listing list(const SearchSetup& setup, bool words, int bits = 62) {
+  const WordPath path(words, bits);
   ScriptedConsole console;
   prepare_search(setup);
   while (search.depth >= 0) {
@@ -27,7 +27,6 @@ Listing list(const SearchSetup& setup, bool words) {
       search_step_type1();
     }
   }
-  word_search_enabled = true;
   return {console.output(), search.solution_count};
 }
 
@@ -70,9 +69,7 @@ TEST(WordSearch, MovingBetweenWordsAndZZKeepsTheListing) {
           for (int parity = 0; parity <= 2; ++parity) {
             const SearchSetup setup(type, n, p, q, parity, parity == 0 ? 0 : 300);
             const Listing zz = list(setup, false);
-            set_word_bits(bits);
-            const Listing words = list(setup, true);
-            set_word_bits(62);
+            const Listing words = list(setup, true, bits);
             ASSERT_EQ(words.text, zz.text) << bits << " bits: " << type << " " << n << " " << p << "/" << q;
           }
         }

@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "driver.h"
 #include "search.h"
+#include "search_fixture.h"
 #include "test_io.h"
 #include "word_search.h"
 
@@ -61,12 +62,14 @@ TEST_P(ConstrainedTest, SameLengthAndExpansionsAsAnIndependentEnumeration) {
                             std::to_string(c.parity) + "\n" + std::to_string(c.n_bound) + "\n" +
                             std::to_string(c.m_bound) + "\n0\n" + std::to_string(c.highest) + "\n0\n";
   for (bool words : {true, false}) {
-    word_search_enabled = words;
-    fill_catalogue(2);
-    ScriptedConsole console(input);
-    run_minimal_length_calculation();
-    word_search_enabled = true;
-    const std::string out = console.output();
+    std::string out;
+    {
+      const WordPath path(words);
+      fill_catalogue(2);
+      ScriptedConsole console(input);
+      run_minimal_length_calculation();
+      out = console.output();
+    }
     const char* path = words ? "words" : "ZZ";
     if (length == 0) {
       EXPECT_NE(out.find(messages[34]), std::string::npos) << path << ": no length up to the highest";

@@ -75,10 +75,9 @@ class LengthTest : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(LengthTest, SolutionsOfOneLength) {
   const LengthCase& c = GetParam();
   for (bool words : {true, false}) {
-    word_search_enabled = words;
+    const WordPath path(words);
     EXPECT_EQ(search_length(c.setup, c.bound_n), c.rows) << (words ? "words" : "ZZ");
   }
-  word_search_enabled = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LengthTest,
