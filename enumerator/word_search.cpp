@@ -206,6 +206,11 @@ bool bounds(int k) {
   const i128 q_num = mul(w.q, w.num);
   w.q_times_den = mul(w.q, w.den);
   w.q_den_rest = mul(w.q_times_den, w.n - k);
+  // P, Q and the partial sum's terms are below 2^62, so of these products
+  // only Q*D*(n-k) can pass 2^127, once n-k is large: the step then goes to
+  // ZZ. The flag would stay set until the lower bound's test below, but the
+  // step compiles shorter with the test here.
+  if (w.overflow) return false;
   if (p_den <= q_num) {
     w.hi = 0;
     search.depth = -1;
@@ -213,7 +218,7 @@ bool bounds(int k) {
   }
   w.rem = p_den - q_num;
   i64 lo = to_word(divide(w.q_times_den, w.rem));
-  // The flag stays set, so an overflow of Q*D*(n-k) above ends here too.
+  // A lower bound of 2^62 or more does not fit a word.
   if (w.overflow) return false;
   const bool last = k + 1 == w.n;
   const bool odd = (lo & 1) != 0;
