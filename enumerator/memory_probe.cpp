@@ -112,14 +112,6 @@ double cgroup_room(const CgroupFiles& files) {
   return room;
 }
 
-bool memory_would_hold(double bytes, const CgroupFiles& files) {
-  const double half = half_machine_memory();
-  if (half >= 0 && bytes > half) return false;
-  const double room = cgroup_room(files);
-  if (room >= 0 && bytes > room) return false;
-  return address_space_holds(bytes);
-}
-
 double memory_left(double wanted, const CgroupFiles& files) {
   double left = wanted;
   const double half = half_machine_memory();
@@ -135,3 +127,5 @@ double memory_left(double wanted, const CgroupFiles& files) {
   }
   return held;
 }
+
+bool memory_would_hold(double bytes, const CgroupFiles& files) { return memory_left(bytes, files) >= bytes; }

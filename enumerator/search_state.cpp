@@ -92,11 +92,12 @@ bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
   for (const Vec<ZZ>* v : vectors) grows = grows || v->allocated() < n + 1;
   const double per_entry = static_cast<double>(vectors.size()) * kHandleBytes + kFilledValueBytes + kOtherBytes;
   const double needed = kMargin * per_entry * static_cast<double>(n + 1);
-  if (grows && !memory_would_hold(needed)) {
+  const double left = grows ? memory_left(needed) : needed;
+  if (left < needed) {
     for (Vec<ZZ>* v : vectors) v->kill();
     // Said on standard error, so that the output stays as it is.
     const std::string line = "length " + std::to_string(n) + " needs about " + in_megabytes_or_gigabytes(needed) +
-                             "; the memory limits leave " + in_megabytes_or_gigabytes(memory_left(needed));
+                             "; the memory limits leave " + in_megabytes_or_gigabytes(left);
     say_on_stderr(line.c_str());
     return false;
   }

@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include "console.h"
 #include "exit_status.h"
 #include "sanitizer.h"
+#include "test_io.h"
 
 namespace {
 
@@ -47,13 +46,6 @@ std::string expected_rows() {
   std::string text = "\t \t \t 1  :      1000001\t \t1000002\t \t1000003\t \t\n\t \t \t 2  :      ";
   for (long j = 1; j <= 20000; ++j) text += std::to_string(1000000 + j) + "\t \t";
   return text + "\n";
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The rows are long: only where they differ is shown.

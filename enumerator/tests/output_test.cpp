@@ -11,11 +11,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "exit_status.h"
+#include "test_io.h"
 
 namespace {
 
@@ -61,13 +60,6 @@ void write_lines_past_the_limit() {
     output_line_end();
   }
   output_flush();
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(OutputToAFullFile, ThePartOfARowWrittenIsCutAgain) {

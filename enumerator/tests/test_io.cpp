@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "answer_reader.h"
@@ -66,4 +67,11 @@ std::vector<std::vector<long>> solution_rows(const std::string& text) {
     pos = end;
   }
   return rows;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }

@@ -25,3 +25,6 @@ class ScriptedConsole {
 
 // The solutions of the rows "\t \t \t N  :      x1\t \t...\n" in a text.
 std::vector<std::vector<long>> solution_rows(const std::string& text);
+
+// The whole contents of a file; empty when it cannot be read.
+std::string read_file(const std::string& path);
