@@ -1,18 +1,74 @@
 #include "diagnostics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+
+#include "regular_file.h"
+
+namespace {
+
+constexpr int kErrorFd = 2;
+constexpr std::size_t kLineSize = 512;
+
+// Whether the regular file on standard error has room for `size` more bytes
+// where it would write them: within the file-size limit, and on disk, which
+// is reserved first. A file system that cannot reserve is trusted.
+bool room_for(std::size_t size) {
+  const long long room = room_below_size_limit(kErrorFd);
+  if (room >= 0 && static_cast<unsigned long long>(room) < size) return false;
+  struct stat st {};
+  const int flags = fcntl(kErrorFd, F_GETFL);
+  if (flags < 0 || fstat(kErrorFd, &st) != 0) return true;
+  const off_t at = (flags & O_APPEND) != 0 ? st.st_size : lseek(kErrorFd, 0, SEEK_CUR);
+  if (at < 0 || fallocate(kErrorFd, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(size)) == 0) return true;
+  return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
+}
+
+// Writes the parts as one line in one write. To a regular file, a line that
+// does not fit is left out, and one that went out in part all the same is
+// cut again where nobody else can have written after it.
+void write_whole_line(const iovec* parts, int count) {
+  std::size_t size = 0;
+  for (int i = 0; i < count; ++i) size += parts[i].iov_len;
+  const bool file = is_regular_file(kErrorFd);
+  if (file && !room_for(size)) return;
+  const off_t at = file ? lseek(kErrorFd, 0, SEEK_CUR) : -1;
+  const ssize_t done = writev(kErrorFd, parts, count);
+  if (file && done > 0 && static_cast<std::size_t>(done) < size && at >= 0) {
+    cut_own_tail(kErrorFd, at, at, at + done);
+  }
+}
+
+// Appends as much of `text` as fits before `end`.
+char* append(char* to, const char* end, const char* text) {
+  while (to < end && *text != '\0') *to++ = *text++;
+  return to;
+}
+
+}  // namespace
 
 void say_on_stderr(const char* what, const char* cause) {
-  char line[512];
-  const int length = std::snprintf(line, sizeof line, "%s: %s%s%s\n", program_invocation_short_name, what,
-                                   cause != nullptr ? ": " : "", cause != nullptr ? cause : "");
-  if (length <= 0) return;
-  const std::size_t size = static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1;
-  if (size == sizeof line - 1) line[size - 1] = '\n';
-  if (write(2, line, size) < 0) {
-    // Nothing more can be said.
+  char line[kLineSize];
+  char* const end = line + sizeof line - 1;  // room kept for the line feed
+  char* at = append(line, end, program_invocation_short_name);
+  at = append(at, end, ": ");
+  at = append(at, end, what);
+  if (cause != nullptr) {
+    at = append(at, end, ": ");
+    at = append(at, end, cause);
   }
+  *at++ = '\n';
+  const iovec part{line, static_cast<std::size_t>(at - line)};
+  write_whole_line(&part, 1);
+}
+
+void write_line_on_stderr(const char* text, std::size_t length) {
+  char line_feed[] = "\n";
+  const iovec parts[] = {{const_cast<char*>(text), length}, {line_feed, 1}};
+  write_whole_line(parts, 2);
 }

@@ -1,6 +1,17 @@
 // Diagnostics: one line on standard error, "<program>: <what>[: <cause>]",
-// written at once with write(2) and no buffer, so that it is safe at any end
-// of the program, even in a signal handler.
+// written at once in one write, with no buffer of the C library, so that it
+// is safe at any end of the program, even in a signal handler. A line is at
+// most 512 bytes; a longer one is cut there and still ends with a line feed.
+// To a regular file a line goes in whole or not at all: it is not begun when
+// the file-size limit or the file system has no room for all of it, so that
+// the file still ends on a whole line (with standard output on the same file,
+// after the rows).
 #pragma once
 
+#include <cstddef>
+
 void say_on_stderr(const char* what, const char* cause = nullptr);
+
+// Writes `length` bytes of `text` and a line feed on standard error, as one
+// line, whole or not at all (the big-integer library's own messages).
+void write_line_on_stderr(const char* text, std::size_t length);

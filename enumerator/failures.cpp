@@ -34,11 +34,9 @@ void gmp_free(void* block, std::size_t) { std::free(block); }
 // write it itself, and the library then aborts the program.
 void on_library_message(const char* message) {
   if (std::strcmp(message, "out of memory") == 0) out_of_memory();
-  StopSignalsHeld held;
+  SignalsHeld held;
   output_write_whole_lines_at_fatal_end();
-  if (write(2, message, std::strlen(message)) < 0 || write(2, "\n", 1) < 0) {
-    // Nothing more can be said.
-  }
+  write_line_on_stderr(message, std::strlen(message));
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ void install_failure_handlers() {
 }
 
 void out_of_memory() {
-  StopSignalsHeld held;
+  SignalsHeld held;
   output_write_whole_lines_at_fatal_end();
   say_on_stderr("out of memory");
   _exit(kExitOutOfMemory);

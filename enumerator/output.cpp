@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +13,7 @@
 #include "descriptor_wait.h"
 #include "diagnostics.h"
 #include "exit_status.h"
+#include "regular_file.h"
 #include "signals.h"
 
 namespace {
@@ -40,75 +40,148 @@ static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<std::size_t
               "the signal handler reads these atomics");
 
 bool started = false;
-bool regular_file = false;
-std::FILE* stream = nullptr;
-// A regular file: its offset after our last write that went out.
-off_t file_end = -1;
-// Why the part of a row written before a failure could not be cut again; 0
-// when it was cut or there was nothing to cut.
-int cut_error = 0;
+// What the stop handler reads of where the output goes: set once the output
+// starts, and again only when a test directs it to a stream.
+std::atomic<bool> regular_file{false};
+std::atomic<std::FILE*> stream{nullptr};
+// A regular file: where our last write ended, and from where on the file
+// holds only bytes of ours up to there, as far as our writes tell: each
+// write that began where the previous one ended extends it.
+std::atomic<off_t> file_end{-1};
+std::atomic<off_t> own_from{-1};
+// Why the part of a row written before a failure stayed in the file, and the
+// error of a cut that failed.
+std::atomic<CutRefusal> part_left{CutRefusal::kNone};
+std::atomic<int> cut_error{0};
+static_assert(std::atomic<std::FILE*>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free &&
+                  std::atomic<CutRefusal>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler reads and writes these atomics");
 
 void start() {
   started = true;
-  struct stat st {};
-  regular_file = stream == nullptr && fstat(kOutputFd, &st) == 0 && S_ISREG(st.st_mode);
+  regular_file.store(stream.load() == nullptr && is_regular_file(kOutputFd));
+  if (regular_file.load()) {
+    const off_t at = lseek(kOutputFd, 0, SEEK_CUR);
+    file_end.store(at);
+    own_from.store(at);
+  }
+}
+
+// Notes where a write of `count` bytes to a regular file ended. When it did
+// not begin where our previous write ended (another holder of the
+// description wrote in between), nothing before its end is surely ours.
+void note_file_end(std::size_t count) {
+  const off_t end = lseek(kOutputFd, 0, SEEK_CUR);
+  if (end < 0 || end - static_cast<off_t>(count) != file_end.load()) own_from.store(end);
+  file_end.store(end);
 }
 
 // After a failed write to a regular file: cuts from the file the part of a
 // row (or of a prompt) that went out before the failure, so that the file
-// ends on a line boundary. Only bytes of ours are cut, and only while the
-// file still ends with them: when another writer (a file opened for append,
-// a description shared with others) wrote after us, everything stays.
+// ends on a line boundary. A batch of writes starts at a line end or right
+// after a prompt flushed for a question, so the cut goes back to the last
+// line end of the batch, or to its start. Only bytes of ours are cut, and
+// only while nobody else can have written after them (see cut_own_tail);
+// otherwise the part stays, and the failure's line on standard error says so.
 void cut_part_written_row() {
   const char* bytes = data.load();
   const std::size_t out = written.load();
-  // Every write starts at a boundary: the front of the buffer.
   const void* last_line_end = out > 0 ? memrchr(bytes, '\n', out) : nullptr;
   const std::size_t whole = last_line_end == nullptr ? 0 : static_cast<const char*>(last_line_end) - bytes + 1;
   const off_t part = static_cast<off_t>(out - whole);
-  if (part == 0 || file_end < part) return;
-  struct stat st {};
-  if (fstat(kOutputFd, &st) != 0 || st.st_size != file_end || lseek(kOutputFd, 0, SEEK_CUR) != file_end) return;
-  if (ftruncate(kOutputFd, file_end - part) != 0) {
-    cut_error = errno;
-    return;
-  }
-  file_end -= part;
-  lseek(kOutputFd, file_end, SEEK_SET);
+  if (part == 0) return;
+  const off_t end = file_end.load();
+  const CutRefusal refusal = cut_own_tail(kOutputFd, end - part, own_from.load(), end);
+  if (refusal == CutRefusal::kFailed) cut_error.store(errno);
+  part_left.store(refusal);
+  if (refusal != CutRefusal::kNone) return;
+  file_end.store(end - part);
   written.store(whole);
+}
+
+// How many of the `count` bytes at `bytes` to write to a regular file: all,
+// or within the file-size limit only the whole lines that fit, so that the
+// limit never cuts a row. 0 when not even one fits.
+std::size_t within_size_limit(const char* bytes, std::size_t count) {
+  const long long room = room_below_size_limit(kOutputFd);
+  if (room < 0 || static_cast<unsigned long long>(room) >= count) return count;
+  const void* line_end = room > 0 ? memrchr(bytes, '\n', static_cast<std::size_t>(room)) : nullptr;
+  return line_end == nullptr ? 0 : static_cast<const char*>(line_end) - bytes + 1;
 }
 
 // Writes [written, to) of the buffer to standard output. `wait`: a
 // non-blocking output that is full is waited on; otherwise what it cannot
 // take at once is left. Returns 0, or the error of the write that failed
-// (EAGAIN when it would have to wait).
+// (EAGAIN when it would have to wait, EFBIG when the file-size limit leaves
+// no room for the next line).
 int write_out(std::size_t to, bool wait) {
+  const bool file = regular_file.load();
   for (;;) {
     const std::size_t from = written.load();
     if (from >= to) return 0;
-    in_flight.store(true);
-    const ssize_t count = write(kOutputFd, data.load() + from, to - from);
-    const int error = count > 0 ? 0 : count == 0 ? EIO : errno;
+    const char* bytes = data.load() + from;
+    const std::size_t count = file ? within_size_limit(bytes, to - from) : to - from;
+    int error = EFBIG;
     if (count > 0) {
-      written.store(from + static_cast<std::size_t>(count));
-      if (regular_file) file_end = lseek(kOutputFd, 0, SEEK_CUR);
+      in_flight.store(true);
+      const ssize_t done = write(kOutputFd, bytes, count);
+      error = done > 0 ? 0 : done == 0 ? EIO : errno;
+      if (done > 0) {
+        written.store(from + static_cast<std::size_t>(done));
+        if (file) note_file_end(static_cast<std::size_t>(done));
+      }
+      in_flight.store(false);
     }
-    in_flight.store(false);
-    if (error == 0) continue;
-    if (error == EINTR || (wait && not_ready_yet(error))) {
+    // Interrupted before any byte went out: write again.
+    if (error == 0 || error == EINTR) continue;
+    if (wait && not_ready_yet(error)) {
       wait_until_ready(kOutputFd, POLLOUT);
       continue;
     }
-    if (regular_file) cut_part_written_row();
+    if (file) cut_part_written_row();
     return error;
   }
 }
 
 int write_to_stream(std::size_t to) {
   const std::size_t from = written.load();
-  if (to > from && std::fwrite(data.load() + from, 1, to - from, stream) != to - from) return EIO;
+  std::FILE* s = stream.load();
+  errno = 0;
+  if (to > from && std::fwrite(data.load() + from, 1, to - from, s) != to - from) return errno != 0 ? errno : EIO;
   written.store(to);
-  return std::fflush(stream) == 0 ? 0 : errno;
+  return std::fflush(s) == 0 ? 0 : errno;
+}
+
+// Ends the program after a failed write, with the status kExitWriteError and
+// one line on standard error: the rest of the output is lost, so going on
+// would only hide it. No line when the reader of a pipe has gone (EPIPE): it
+// has what it wanted.
+[[noreturn]] void output_failed(int error) {
+  SignalsHeld held;
+  if (error != EPIPE) {
+    char cause[256];
+    std::snprintf(cause, sizeof cause, "%s", std::strerror(error));
+    const char* why = nullptr;
+    switch (part_left.load()) {
+      case CutRefusal::kNone:
+        break;
+      case CutRefusal::kAppend:
+        why = "the file is open for append";
+        break;
+      case CutRefusal::kOthers:
+        why = "the file holds bytes of another writer after it";
+        break;
+      case CutRefusal::kFailed:
+        why = std::strerror(cut_error.load());
+        break;
+    }
+    if (why != nullptr) {
+      const std::size_t length = std::strlen(cause);
+      std::snprintf(cause + length, sizeof cause - length, "; the row it cut short stays in the file: %s", why);
+    }
+    say_on_stderr("cannot write standard output", cause);
+  }
+  _exit(kExitWriteError);
 }
 
 // Writes out the whole lines, then keeps only the line being built, at the
@@ -118,9 +191,9 @@ void write_committed() {
   // of what it wrote: the signals are held for that time. Other output may
   // block on a reader for as long as it likes, so the signals stay free, and
   // a signal that interrupts a write writes nothing after it.
-  StopSignalsHeld held(regular_file);
+  SignalsHeld held(regular_file.load());
   const std::size_t to = committed.load();
-  const int error = stream != nullptr ? write_to_stream(to) : write_out(to, true);
+  const int error = stream.load() != nullptr ? write_to_stream(to) : write_out(to, true);
   if (error != 0) output_failed(error);
   const std::size_t rest = used - to;
   // The handler sees committed <= written, nothing to write, until the tail
@@ -168,7 +241,7 @@ void output_line_end() {
   output_append("\n", 1);
   committed.store(used, std::memory_order_release);
   if (!started) start();
-  if (!regular_file) write_committed();
+  if (!regular_file.load(std::memory_order_relaxed)) write_committed();
 }
 
 void output_flush() {
@@ -186,28 +259,13 @@ void output_release() {
 
 void output_to_stream(std::FILE* s) {
   output_flush();
-  stream = s;
+  stream.store(s);
   start();
 }
 
-void output_failed(int error) {
-  StopSignalsHeld held;
-  if (error != EPIPE) {
-    char cause[256];
-    std::snprintf(cause, sizeof cause, "%s", std::strerror(error));
-    if (cut_error != 0) {
-      const std::size_t length = std::strlen(cause);
-      std::snprintf(cause + length, sizeof cause - length, "; the row it cut short stays in the file: %s",
-                    std::strerror(cut_error));
-    }
-    say_on_stderr("cannot write standard output", cause);
-  }
-  _exit(kExitWriteError);
-}
-
 void output_write_whole_lines_in_signal_handler() {
-  if (stream != nullptr || in_flight.load()) return;
-  if (!regular_file) {
+  if (stream.load() != nullptr || in_flight.load()) return;
+  if (!regular_file.load()) {
     const int flags = fcntl(kOutputFd, F_GETFL);
     if (flags < 0 || (flags & O_NONBLOCK) == 0) return;
   }
@@ -217,7 +275,7 @@ void output_write_whole_lines_in_signal_handler() {
 void output_write_whole_lines_at_fatal_end() {
   if (in_flight.load()) return;
   const std::size_t to = committed.load(std::memory_order_acquire);
-  if (stream != nullptr) {
+  if (stream.load() != nullptr) {
     write_to_stream(to);
   } else {
     write_out(to, true);

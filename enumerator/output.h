@@ -10,8 +10,10 @@
 // Output to a regular file is written when the buffer fills; any other output
 // (a terminal, a pipe, /dev/null) at every line end, so that rows are seen as
 // they come. A standard output that is non-blocking is waited on, never given
-// up. When a write to a regular file fails part way through a row, the part
-// written is cut from the file again.
+// up. To a regular file under a file-size limit (ulimit -f), only the whole
+// lines that fit are written. When a write to a regular file fails part way
+// through a row all the same (a full disk), the part written is cut from the
+// file again, unless another writer may have written after it.
 #pragma once
 
 #include <cstddef>
@@ -39,12 +41,6 @@ void output_release();
 // goes where it was meant for first. A stream is never written from a signal
 // handler.
 void output_to_stream(std::FILE* stream);
-
-// Ends the program after a failed write, with the status kExitWriteError and
-// one line on standard error: the rest of the output is lost, so going on
-// would only hide it. No line when the reader of a pipe has gone (EPIPE): it
-// has what it wanted.
-[[noreturn]] void output_failed(int error);
 
 // Writes the whole lines that wait in the buffer, from a stop signal's
 // handler. Only async-signal-safe calls. A regular file is written as usual;

@@ -2,22 +2,35 @@
 
 #include <unistd.h>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void (*pending_writer)() = nullptr;
 
-sigset_t stop_signal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kStopSignals) sigaddset(&set, sig);
+// Every signal that can be held and whose default action ends the process,
+// the real-time ones included: all but SIGKILL and SIGSTOP, the job-control
+// stops, those ignored by default, and those a fault raises, which the
+// kernel delivers even when held.
+const sigset_t& ending_signal_set() {
+  static const sigset_t set = [] {
+    sigset_t s;
+    sigfillset(&s);
+    for (int sig : {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGSEGV, SIGBUS,
+                    SIGILL, SIGFPE, SIGTRAP, SIGSYS}) {
+      sigdelset(&s, sig);
+    }
+    return s;
+  }();
   return set;
 }
 
-// Only async-signal-safe calls from here on. The other stop signals are
-// blocked while it runs (sa_mask), so two signals that come together write
-// the buffer once, and the program ends by the first. It never returns.
+// Only async-signal-safe calls from here on. Every ending signal is blocked
+// while it runs (sa_mask): two stop signals that come together write the
+// buffer once, the program ends by the first, and no other signal cuts the
+// handler's write to a file. It never returns.
 void on_stop_signal(int sig) {
   if (pending_writer != nullptr) pending_writer();
   struct sigaction action {};
@@ -38,7 +51,7 @@ void install_stop_signals(void (*write_pending)()) {
   pending_writer = write_pending;
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
-  action.sa_mask = stop_signal_set();
+  action.sa_mask = ending_signal_set();
   for (int sig : kStopSignals) {
     struct sigaction before {};
     // A signal ignored at start (nohup, a background job of a script) is the
@@ -55,12 +68,10 @@ void ignore_file_size_signal() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
-StopSignalsHeld::StopSignalsHeld(bool hold) : held_(hold) {
-  if (!held_) return;
-  const sigset_t set = stop_signal_set();
-  sigprocmask(SIG_BLOCK, &set, &saved_);
+SignalsHeld::SignalsHeld(bool hold) : held_(hold) {
+  if (held_) sigprocmask(SIG_BLOCK, &ending_signal_set(), &saved_);
 }
 
-StopSignalsHeld::~StopSignalsHeld() {
+SignalsHeld::~SignalsHeld() {
   if (held_) sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }

@@ -15,14 +15,17 @@ void install_stop_signals(void (*write_pending)());
 // handled as any failed write, instead of killing the program mid-row.
 void ignore_file_size_signal();
 
-// Holds the stop signals for the life of the guard (when `hold`); a signal
-// that comes meanwhile acts when the guard ends, however the scope is left.
-class StopSignalsHeld {
+// Holds, for the life of the guard (when `hold`), every signal that would end
+// the program and can be held: the stop signals, SIGQUIT, SIGUSR1, SIGALRM,
+// the real-time signals and the like, not those a fault raises. The kernel
+// ends a write to a file early when such a signal comes, mid-row; held, it
+// acts when the guard ends, on a row boundary, however the scope is left.
+class SignalsHeld {
  public:
-  explicit StopSignalsHeld(bool hold = true);
-  ~StopSignalsHeld();
-  StopSignalsHeld(const StopSignalsHeld&) = delete;
-  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+  explicit SignalsHeld(bool hold = true);
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
   bool held_;

@@ -1,6 +1,7 @@
 // A write to a regular file that fails part way through a row: the part that
-// went out is cut from the file again, and when that cut fails too, the line
-// on standard error says so.
+// went out is cut from the file again, but only where no other writer can
+// have written after it; when it stays, the line on standard error says why.
+// Under a file-size limit no row is begun that the limit would cut.
 #include "output.h"
 
 #include <fcntl.h>
@@ -12,19 +13,29 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "exit_status.h"
 #include "test_io.h"
 
 namespace {
 
-// Set in a death test's child: the file cannot be cut.
+// Set in a death test's child. ftruncate fails with this error (0: it works).
 int ftruncate_error = 0;
+// Standard output as a disk that fills: the bytes each write to it may take
+// in turn, then ENOSPC; empty: writes go through untouched.
+std::vector<std::size_t> disk_takes;
+std::size_t write_calls = 0;
+// Another writer: before write number `other_before` of ours (1 for the
+// first), it writes `kOther` through `other_fd`.
+std::size_t other_before = 0;
+int other_fd = -1;
+const std::string kOther = "OTHER\n";
 
 }  // namespace
 
-// Stands in for the C library's ftruncate in this test program, so that a
-// cut can be made to fail.
+// Stand in for the C library's ftruncate and write in this test program, so
+// that a cut can fail and a disk can fill.
 extern "C" int ftruncate(int fd, off_t length) {
   if (ftruncate_error != 0) {
     errno = ftruncate_error;
@@ -33,28 +44,25 @@ extern "C" int ftruncate(int fd, off_t length) {
   return static_cast<int>(syscall(SYS_ftruncate, fd, length));
 }
 
-namespace {
-
-// Standard output to a file that may hold no more than `limit` bytes, as
-// under `ulimit -f`; SIGXFSZ ignored, as the programs set it.
-void write_to_limited_file(const std::string& path, rlim_t limit) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(fd, 1);
-  close(fd);
-  std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit size{limit, limit};
-  setrlimit(RLIMIT_FSIZE, &size);
-  output_to_stream(nullptr);
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+  if (fd != 1 || disk_takes.empty()) return syscall(SYS_write, fd, bytes, count);
+  ++write_calls;
+  if (write_calls == other_before) syscall(SYS_write, other_fd, kOther.data(), kOther.size());
+  const std::size_t takes = write_calls <= disk_takes.size() ? disk_takes[write_calls - 1] : 0;
+  if (takes == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return syscall(SYS_write, fd, bytes, std::min(count, takes));
 }
 
-// Two lines of 100 bytes, then one of 200 that a limit of 300 bytes cuts.
-// (The limit is also that of the death test's own capture of standard
-// error, which takes the message in full.)
+namespace {
+
+// Two lines of 100 bytes, then one of 200: 400 bytes in one write.
 const std::string kFirst = std::string(99, 'a') + "\n", kSecond = std::string(99, 'b') + "\n",
                   kThird = std::string(199, 'c') + "\n";
-constexpr rlim_t kLimit = 300;
 
-void write_lines_past_the_limit() {
+void write_three_lines() {
   for (const std::string* line : {&kFirst, &kSecond, &kThird}) {
     output_append(line->data(), line->size() - 1);
     output_line_end();
@@ -62,33 +70,134 @@ void write_lines_past_the_limit() {
   output_flush();
 }
 
-TEST(OutputToAFullFile, ThePartOfARowWrittenIsCutAgain) {
+enum class Other { kNone, kOwnAppend, kSameDescription };
+
+struct Case {
+  const char* what;
+  std::string before;  // the file's text before the run
+  int flags;           // how standard output is opened, besides O_WRONLY
+  std::vector<std::size_t> takes;
+  Other other;
+  int cut_error;
+  rlim_t size_limit;  // ulimit -f in bytes; 0: none
+  const char* cause;  // after "cannot write standard output: "
+  std::string left;   // the file after the run
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+const std::string kEarlier = "earlier\n";
+const std::string kStays = "; the row it cut short stays in the file: ";
+
+class OutputToAFullFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OutputToAFullFile, EndsOnAWholeRowOrSaysWhyNot) {
+  const Case& c = GetParam();
   char name[] = "/tmp/output-test-XXXXXX";
   close(mkstemp(name));
-  const struct {
-    const char* what;
-    int cut_error;
-    const char* message;
-    std::string left;
-  } cases[] = {
-      {"the cut succeeds", 0, "^[a-z_]+: cannot write standard output: File too large\n$", kFirst + kSecond},
-      {"the cut fails", EPERM,
-       "^[a-z_]+: cannot write standard output: File too large; the row it cut short stays in the file: "
-       "Operation not permitted\n$",
-       kFirst + kSecond + kThird.substr(0, 100)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EXIT(
-        {
-          ftruncate_error = c.cut_error;
-          write_to_limited_file(name, kLimit);
-          write_lines_past_the_limit();
-        },
-        ::testing::ExitedWithCode(kExitWriteError), c.message);
-    EXPECT_EQ(read_file(name), c.left);
+  {
+    const int fd = open(name, O_WRONLY | O_TRUNC);
+    ASSERT_EQ(::write(fd, c.before.data(), c.before.size()), static_cast<ssize_t>(c.before.size()));
+    close(fd);
   }
+  const std::string message = std::string("^[a-z_]+: cannot write standard output: ") + c.cause + "\n$";
+  const auto run = [&] {
+    const int fd = open(name, O_WRONLY | c.flags);
+    dup2(fd, 1);
+    close(fd);
+    if (c.other == Other::kOwnAppend) other_fd = open(name, O_WRONLY | O_APPEND);
+    if (c.other == Other::kSameDescription) other_fd = 1;
+    other_before = c.other == Other::kNone ? 0 : 2;
+    ftruncate_error = c.cut_error;
+    if (c.size_limit != 0) {
+      // As the programs set it; the limit is also that of the death
+      // test's own capture of standard error, which has room for the line.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit size{c.size_limit, c.size_limit};
+      setrlimit(RLIMIT_FSIZE, &size);
+    }
+    disk_takes = c.takes;
+    output_to_stream(nullptr);
+    write_three_lines();
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(kExitWriteError), message);
+  EXPECT_EQ(read_file(name), c.left);
   unlink(name);
 }
+
+const std::string kCs = std::string(50, 'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputToAFullFile,
+    ::testing::Values(
+        // The disk takes 250 of the 400 bytes, then no more: the 50 bytes of
+        // the third line are cut.
+        Case{"FullDiskPartCut", "", O_TRUNC, {250}, Other::kNone, 0, 0, "No space left on device", kFirst + kSecond},
+        Case{"CutFails",
+             "",
+             O_TRUNC,
+             {250},
+             Other::kNone,
+             EPERM,
+             0,
+             "No space left on device; the row it cut short stays in the file: Operation not permitted",
+             kFirst + kSecond + kCs},
+        // Opened for append (>>), others may write after us at any instant.
+        Case{"OpenForAppend",
+             kEarlier,
+             O_APPEND,
+             {250},
+             Other::kNone,
+             0,
+             0,
+             "No space left on device; the row it cut short stays in the file: the file is open for append",
+             kEarlier + kFirst + kSecond + kCs},
+        // Another program appends a line after our part, through its own
+        // description; our next write then fails.
+        Case{"AnotherWriterAppendedAfterIt",
+             "",
+             O_TRUNC,
+             {250},
+             Other::kOwnAppend,
+             0,
+             0,
+             "No space left on device; the row it cut short stays in the file: the file holds bytes of another "
+             "writer after it",
+             kFirst + kSecond + kCs + kOther},
+        // 1<>file on a longer file: the file goes on after our bytes.
+        Case{"TheFileGoesOnAfterIt",
+             std::string(1000, 'x'),
+             0,
+             {250},
+             Other::kNone,
+             0,
+             0,
+             "No space left on device; the row it cut short stays in the file: the file holds bytes of another "
+             "writer after it",
+             kFirst + kSecond + kCs + std::string(750, 'x')},
+        // Another holder of our description writes between two parts of the
+        // row; our second part still ends the file.
+        Case{"AnotherWriterWroteWithinIt",
+             "",
+             O_TRUNC,
+             {250, 10},
+             Other::kSameDescription,
+             0,
+             0,
+             "No space left on device; the row it cut short stays in the file: the file holds bytes of another "
+             "writer after it",
+             kFirst + kSecond + kCs + kOther + std::string(10, 'c')},
+        // Under a file-size limit of 300 bytes, the third line is not begun:
+        // there is nothing to cut (a cut would fail here, and say so).
+        Case{"FileSizeLimitWholeLinesOnly",
+             "",
+             O_TRUNC,
+             {},
+             Other::kNone,
+             EPERM,
+             300,
+             "File too large",
+             kFirst + kSecond}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -14,15 +14,15 @@ bool held(int sig) {
   return sigismember(&mask, sig) == 1;
 }
 
-TEST(StopSignalsHeld, HoldsForItsScopeAndReleasesOnAnException) {
+TEST(SignalsHeld, HoldsForItsScopeAndReleasesOnAnException) {
   ASSERT_FALSE(held(SIGINT));
   try {
-    StopSignalsHeld guard;
+    SignalsHeld guard;
     EXPECT_TRUE(held(SIGINT));
     EXPECT_TRUE(held(SIGTERM));
     EXPECT_TRUE(held(SIGHUP));
     {
-      StopSignalsHeld inner;  // nested: the outer hold stays
+      SignalsHeld inner;  // nested: the outer hold stays
     }
     EXPECT_TRUE(held(SIGINT));
     throw std::runtime_error("leaves the scope");
@@ -32,7 +32,7 @@ TEST(StopSignalsHeld, HoldsForItsScopeAndReleasesOnAnException) {
   EXPECT_FALSE(held(SIGTERM));
   EXPECT_FALSE(held(SIGHUP));
   {
-    StopSignalsHeld not_holding(false);
+    SignalsHeld not_holding(false);
     EXPECT_FALSE(held(SIGINT));
   }
 }
