@@ -29,18 +29,14 @@ bool room_for(std::size_t size) {
   return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
 }
 
-// Writes the parts as one line in one write. To a regular file, a line that
-// does not fit is left out, and one that went out in part all the same is
-// cut again where nobody else can have written after it.
+// Writes the parts as one line in one write; to a regular file only when it
+// has room for all of it.
 void write_whole_line(const iovec* parts, int count) {
   std::size_t size = 0;
   for (int i = 0; i < count; ++i) size += parts[i].iov_len;
-  const bool file = is_regular_file(kErrorFd);
-  if (file && !room_for(size)) return;
-  const off_t at = file ? lseek(kErrorFd, 0, SEEK_CUR) : -1;
-  const ssize_t done = writev(kErrorFd, parts, count);
-  if (file && done > 0 && static_cast<std::size_t>(done) < size && at >= 0) {
-    cut_own_tail(kErrorFd, at, at, at + done);
+  if (is_regular_file(kErrorFd) && !room_for(size)) return;
+  if (writev(kErrorFd, parts, count) < 0) {
+    // Nothing more can be said.
   }
 }
 

@@ -197,7 +197,32 @@ INSTANTIATE_TEST_SUITE_P(
              EPERM,
              300,
              "File too large",
-             kFirst + kSecond}),
+             kFirst + kSecond},
+        // A limit one byte short of a line end, and one right at it.
+        Case{"FileSizeLimitOneShortOfALineEnd", "", O_TRUNC, {}, Other::kNone, EPERM, 199, "File too large", kFirst},
+        Case{"FileSizeLimitAtALineEnd", "", O_TRUNC, {}, Other::kNone, EPERM, 200, "File too large", kFirst + kSecond}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+// A stream that takes nothing: each write fails as a file past its size
+// limit does.
+ssize_t refuse_as_too_large(void*, const char*, std::size_t) {
+  errno = EFBIG;
+  return -1;
+}
+
+TEST(OutputToAStream, AFailedWriteIsSaidWithItsOwnError) {
+  const auto run = [] {
+    std::FILE* refusing = fopencookie(nullptr, "w", {nullptr, refuse_as_too_large, nullptr, nullptr});
+    output_to_stream(refusing);
+    // A row longer than the stream's buffer: the write itself fails, not a
+    // later flush.
+    const std::string row(1 << 16, 'r');
+    output_append(row.data(), row.size());
+    output_line_end();
+    output_flush();
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(kExitWriteError),
+              "^[a-z_]+: cannot write standard output: File too large\n$");
+}
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -19,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -41,8 +46,9 @@ enum class In { kFile, kOpenPipe, kNonBlockingPipe, kDirectory, kClosed };
 
 struct Child {
   pid_t pid = -1;
-  int out_fd = -1;  // read end of its output pipe
-  int in_fd = -1;   // write end of its input pipe, when input stays open
+  int out_fd = -1;         // read end of its output pipe
+  int in_fd = -1;          // write end of its input pipe, when input stays open
+  int out_writer_fd = -1;  // the test's copy of the write end of its output pipe (keep_out_writer)
 };
 
 struct Launch {
@@ -51,12 +57,18 @@ struct Launch {
   Out out = Out::kPipe;
   std::string out_path = {};              // Out::kFile
   bool append = false;                    // Out::kFile opened as `>>`, not `>`
+  bool read_write = false;                // Out::kFile opened as `1<>`: neither emptied nor appended to
+  bool errors_to_out = false;             // standard error on standard output (2>&1)
+  bool errors_appended = false;           // standard error opened as `2>>`, not `2>`
   bool ignore_sigpipe = false;            // as `trap '' PIPE` in the parent shell
   rlim_t address_space = 0;               // ulimit -v, in bytes; 0 = none
   rlim_t file_size = 0;                   // largest file it may write; 0 = kOutputCap
   std::vector<int> ignored_signals = {};  // as `trap '' INT ...` or nohup
   In in = In::kFile;
   std::vector<std::string> environment = {};  // "NAME=value" added to the child's
+  std::string argv0 = {};                     // the name it is started under (exec -a); empty: its path
+  bool keep_out_writer = false;               // the test keeps a copy of the output pipe's write end
+  bool traced = false;                        // stops at its start for the test's ptrace
 };
 
 std::string temp_path(const char* stem) {
@@ -82,9 +94,11 @@ Child launch(const Launch& l, const std::string& err_path) {
   // loop: the flag belongs to the pipe, so the child sees it.
   if (in == In::kNonBlockingPipe) fcntl(in_pipe[0], F_SETFL, O_NONBLOCK);
   if (l.out == Out::kNonBlockingPipe) fcntl(out_pipe[1], F_SETFL, O_NONBLOCK);
+  const std::string name = l.argv0.empty() ? std::string(l.program) : l.argv0;
   Child child;
   child.pid = fork();
   if (child.pid == 0) {
+    reset_signal_state();
     // Puts `fd` in the place of `target`.
     const auto move_to = [](int fd, int target) {
       dup2(fd, target);
@@ -107,7 +121,7 @@ Child launch(const Launch& l, const std::string& err_path) {
         break;
     }
     close(in_file);
-    move_to(open(err_path.c_str(), O_WRONLY | O_TRUNC), 2);
+    move_to(open(err_path.c_str(), O_WRONLY | (l.errors_appended ? O_APPEND : O_TRUNC)), 2);
     switch (l.out) {
       case Out::kPipe:
       case Out::kNonBlockingPipe:
@@ -115,7 +129,7 @@ Child launch(const Launch& l, const std::string& err_path) {
         move_to(out_pipe[1], 1);
         break;
       case Out::kFile:
-        move_to(open(l.out_path.c_str(), O_WRONLY | (l.append ? O_APPEND : O_TRUNC)), 1);
+        move_to(open(l.out_path.c_str(), O_WRONLY | (l.append ? O_APPEND : l.read_write ? 0 : O_TRUNC)), 1);
         break;
       case Out::kDevFull:
         move_to(open("/dev/full", O_WRONLY), 1);
@@ -124,6 +138,7 @@ Child launch(const Launch& l, const std::string& err_path) {
         close(1);
         break;
     }
+    if (l.errors_to_out) dup2(1, 2);
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
     for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
     for (const std::string& variable : l.environment) putenv(const_cast<char*>(variable.c_str()));
@@ -137,7 +152,8 @@ Child launch(const Launch& l, const std::string& err_path) {
       const rlimit limit{l.address_space, l.address_space};
       setrlimit(RLIMIT_AS, &limit);
     }
-    execl(l.program, l.program, static_cast<char*>(nullptr));
+    if (l.traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execl(l.program, name.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in_file);
@@ -149,7 +165,11 @@ Child launch(const Launch& l, const std::string& err_path) {
     }
   }
   if (output_pipe) {
-    close(out_pipe[1]);
+    if (l.keep_out_writer) {
+      child.out_writer_fd = out_pipe[1];
+    } else {
+      close(out_pipe[1]);
+    }
     child.out_fd = out_pipe[0];
   }
   return child;
@@ -491,6 +511,10 @@ TEST(StopSignals, EndTheProgramAtOnceInEveryStateWithWholeRows) {
     Launch l{c.program, c.input, c.out};
     l.out_path = out_path;
     l.in = c.in;
+    // The listings write on until the signal comes, some 6 MB a second: a
+    // test that is not scheduled for a while after it has seen row 3 must
+    // not find them ended at the file cap. A gibibyte outlasts all patience.
+    l.file_size = rlim_t{1} << 30;
     const Child child = launch(l, err_path);
     bool ready = false;
     switch (c.until) {
@@ -1084,9 +1108,9 @@ TEST(OutputBatching, AListingOfShortRowsKeepsTheBufferSmall) {
   l.out_path = out_path;
   l.file_size = 64 << 20;
   const Child child = launch(l, err_path);
-  int wstatus = 0;
   rusage usage{};
-  ASSERT_EQ(wait4(child.pid, &wstatus, 0, &usage), child.pid);
+  const int wstatus = wait_for(child, &usage);
+  ASSERT_NE(wstatus, -1) << "the program did not end";
   EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
   struct stat st {};
   ASSERT_EQ(stat(out_path.c_str(), &st), 0);
@@ -1120,6 +1144,295 @@ TEST(SlowWriters, ACarriageReturnAndItsLineFeedMayComeApart) {
   const int wstatus = wait_for(child);
   EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
   EXPECT_EQ(first_difference(expected, read_file(out_path)), "");
+}
+
+// The longest part of `text` that ends with a line feed and has at most
+// `size` bytes.
+std::string whole_lines_within(const std::string& text, std::size_t size) {
+  const std::size_t end = text.rfind('\n', std::min(size, text.size()) - 1);
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// BRELMIT: 1/1 with type 1 and lowest n 6, all listed (K = 0), then the end.
+const std::string kMinimalListN6 = "2\n0\n1\n1\n1\n1\n0\n0\n0\n6\n0\n0\n0\n";
+
+TEST(WriteErrors, UnderAFileSizeLimitNoRowIsBegunThatTheLimitWouldCut) {
+  enum class Open { kTruncate, kAppend, kReadWrite };
+  struct Case {
+    const char* what;
+    const char* program;
+    std::string input;
+    rlim_t file_size;
+    Open open;
+    std::string before;  // the file's text before the run
+    bool errors_to_out;  // 2>&1: the failure's line goes in whole after the rows, or not at all
+  } cases[] = {
+      {"tarvosk > file 2>&1, ulimit -f 64", TARVOSK_PATH, kListN6, 65536, Open::kTruncate, "", true},
+      {"tarvosk >> file 2>&1, ulimit -f 64", TARVOSK_PATH, kListN6, 65536, Open::kAppend, "", true},
+      {"brelmit > file 2>&1, ulimit -f 20", BRELMIT_PATH, kMinimalListN6, 20480, Open::kTruncate, "", true},
+      // Room for the line after the rows: the limit falls 2 bytes past it.
+      {"tarvosk > file 2>&1, the line fits", TARVOSK_PATH, kListN6, 0, Open::kTruncate, "", true},
+      // Appended to a file that the limit leaves 100 bytes: less than the
+      // language menu, which comes in one write.
+      {"tarvosk >> a file 100 bytes short of ulimit -f 20", TARVOSK_PATH, kListN6, 20480, Open::kAppend,
+       std::string(20380, 'x'), false},
+      // 1<> onto a file longer than the limit, whose tail stays.
+      {"tarvosk 1<> a longer file, ulimit -f 50", TARVOSK_PATH, kListN6, 51200, Open::kReadWrite,
+       std::string(200000, 'x'), false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string normal = run_program(c.program, c.input).output;
+    const std::string line = program_name(c.program) + ": cannot write standard output: " + std::strerror(EFBIG) + "\n";
+    if (c.file_size == 0) c.file_size = whole_lines_within(normal, 65536).size() + line.size() + 2;
+    const RunFiles files;
+    std::ofstream(files.out, std::ios::binary) << c.before;
+    Launch l{c.program, c.input, Out::kFile};
+    l.out_path = files.out;
+    l.file_size = c.file_size;
+    l.errors_to_out = c.errors_to_out;
+    l.append = c.open == Open::kAppend;
+    l.read_write = c.open == Open::kReadWrite;
+    const int wstatus = wait_for(launch(l, files.err));
+    EXPECT_EQ(exit_status(wstatus), kWriteError) << "wait status " << wstatus;
+    std::string expected;
+    if (c.open == Open::kReadWrite) {
+      expected = whole_lines_within(normal, c.file_size);
+      expected += c.before.substr(expected.size());
+    } else {
+      expected = c.before + whole_lines_within(normal, c.file_size - c.before.size());
+    }
+    if (!c.errors_to_out) {
+      EXPECT_EQ(read_file(files.err), line);
+    } else if (expected.size() + line.size() <= c.file_size) {
+      expected += line;
+    }
+    EXPECT_EQ(first_difference(expected, read_file(files.out)), "");
+  }
+}
+
+// Another program appends a line every 20 microseconds to the file that the
+// program appends its listing to until the file-size limit: not one of the
+// other's lines may be lost, whatever comes between the program's writes.
+TEST(WriteErrors, AFileSharedWithAnotherWriterKeepsEveryLineOfIt) {
+  const std::string kListN7 = "2\n0\n1\n7\n1\n1\n0\n0\n0\n";
+  const std::regex failure("^[a-z]+: cannot write standard output: " + std::string(std::strerror(EFBIG)) +
+                           "(; the row it cut short stays in the file: the file is open for append)?\n$");
+  for (const char* program : {TARVOSK_PATH, BRELMIT_PATH}) {
+    for (int run = 0; run < 10; ++run) {
+      SCOPED_TRACE(std::string(program) + ", run " + std::to_string(run));
+      const RunFiles files;
+      Launch l{program, program == std::string(TARVOSK_PATH) ? kListN7 : kMinimalListN8, Out::kFile};
+      l.out_path = files.out;
+      l.append = true;
+      l.file_size = 500 * kKiB;
+      const Child child = launch(l, files.err);
+      std::atomic<bool> ended{false};
+      int written = 0;
+      std::thread other([&] {
+        const int fd = open(files.out.c_str(), O_WRONLY | O_APPEND);
+        while (!ended.load()) {
+          const std::string line = "OTHER " + std::to_string(written) + "\n";
+          if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++written;
+          std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        close(fd);
+      });
+      const int wstatus = wait_for(child);
+      ended.store(true);
+      other.join();
+      EXPECT_EQ(exit_status(wstatus), kWriteError) << "wait status " << wstatus;
+      const std::string errors = read_file(files.err);
+      EXPECT_TRUE(std::regex_match(errors, failure)) << errors;
+      const std::string text = read_file(files.out);
+      std::set<int> seen;
+      for (std::size_t at = 0; (at = text.find("OTHER ", at)) != std::string::npos; at += 6) {
+        seen.insert(std::atoi(text.c_str() + at + 6));
+      }
+      EXPECT_EQ(static_cast<int>(seen.size()), written);
+      EXPECT_TRUE(written == 0 || *seen.rbegin() == written - 1) << "lines of the other writer are lost";
+    }
+  }
+}
+
+// A small file system of its own, mounted where only this test process and
+// its children see it; empty when this machine does not allow it.
+std::string mount_small_file_system(const char* size) {
+  if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "";
+  char dir[] = "/tmp/reliability-disk-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return "";
+  if (mount("tmpfs", dir, "tmpfs", 0, size) != 0) {
+    rmdir(dir);
+    return "";
+  }
+  return dir;
+}
+
+TEST(WriteErrors, AFullDiskKeepsWholeRowsAndEveryByteOfOthers) {
+  const std::string disk = mount_small_file_system("size=64k");
+  if (disk.empty()) GTEST_SKIP() << "mounting a file system of 64 KiB needs CAP_SYS_ADMIN, which this machine denies";
+  const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
+  const std::string nospace = std::strerror(ENOSPC);
+  const std::string line = "tarvosk: cannot write standard output: " + nospace + "\n";
+  const std::string earlier = "what another program wrote\n";
+  struct Case {
+    const char* what;
+    bool append;
+    bool errors_to_out;
+  } cases[] = {{"> file", false, false}, {"> file 2>&1", false, true}, {">> file", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = disk + "/out";
+    std::ofstream(out, std::ios::binary) << (c.append ? earlier : "");
+    const RunFiles files;
+    Launch l{TARVOSK_PATH, kListN6, Out::kFile};
+    l.out_path = out;
+    l.append = c.append;
+    l.errors_to_out = c.errors_to_out;
+    const int wstatus = wait_for(launch(l, files.err));
+    EXPECT_EQ(exit_status(wstatus), kWriteError) << "wait status " << wstatus;
+    std::string text = read_file(out);
+    unlink(out.c_str());
+    if (c.append) {
+      ASSERT_EQ(text.compare(0, earlier.size(), earlier), 0) << "the earlier text is lost";
+      text.erase(0, earlier.size());
+    }
+    if (c.errors_to_out && text.size() >= line.size() &&
+        text.compare(text.size() - line.size(), line.size(), line) == 0) {
+      text.erase(text.size() - line.size());
+    }
+    EXPECT_GT(text.size(), 60000u) << "rows are missing";
+    EXPECT_EQ(normal.compare(0, text.size(), text), 0) << "not a prefix of the normal output";
+    if (!c.errors_to_out) {
+      // Opened for append, the part of a row that went out stays, and the
+      // line says so; otherwise it is cut.
+      const bool whole = text.back() == '\n';
+      EXPECT_TRUE(whole || c.append) << "the output ends inside a row";
+      EXPECT_EQ(read_file(files.err),
+                whole ? line
+                      : "tarvosk: cannot write standard output: " + nospace +
+                            "; the row it cut short stays in the file: the file is open for append\n");
+    } else {
+      EXPECT_EQ(text.back(), '\n') << "the output ends inside a line";
+    }
+  }
+  // Standard error appended to a file whose last page has 6 bytes left, on
+  // a disk that is otherwise full: the line does not fit, and is left out.
+  const std::string err = disk + "/err", fill = disk + "/fill";
+  std::ofstream(fill, std::ios::binary) << std::string(61440, 'f');
+  const std::string log(4090, 'e');
+  std::ofstream(err, std::ios::binary) << log;
+  Launch l{TARVOSK_PATH, kListN6, Out::kDevFull};
+  l.errors_appended = true;
+  EXPECT_EQ(exit_status(wait_for(launch(l, err))), kWriteError);
+  EXPECT_EQ(first_difference(log, read_file(err)), "");
+  unlink(err.c_str());
+  unlink(fill.c_str());
+  umount(disk.c_str());
+  rmdir(disk.c_str());
+}
+
+// The signals a process holds, as /proc shows them.
+sigset_t held_signals(pid_t pid) {
+  std::istringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
+  sigset_t held;
+  sigemptyset(&held);
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, 7, "SigBlk:") != 0) continue;
+    const unsigned long long bits = std::stoull(line.substr(7), nullptr, 16);
+    for (int sig = 1; sig <= 64; ++sig) {
+      if ((bits >> (sig - 1)) & 1) sigaddset(&held, sig);
+    }
+  }
+  return held;
+}
+
+// Every signal whose default action ends a process and that can be held
+// (signal(7)), but those a fault raises: each must wait for a write to a
+// file, since the kernel ends that write early, mid-row, when one comes.
+std::vector<int> ending_signals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                              SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
+
+// The program is stopped at each write to its output file, where the test
+// reads which signals it holds; at the first write of rows SIGUSR1 is sent,
+// and the program dies by it once the write is done, on a row boundary.
+TEST(StopSignals, EveryEndingSignalWaitsForAWriteToAFile) {
+  const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
+  const RunFiles files;
+  Launch l{TARVOSK_PATH, kListN6, Out::kFile};
+  l.out_path = files.out;
+  l.traced = true;
+  const Child child = launch(l, files.err);
+  int wstatus = 0;
+  ASSERT_EQ(waitpid(child.pid, &wstatus, 0), child.pid);
+  if (!WIFSTOPPED(wstatus)) {
+    wait_for(child);
+    GTEST_SKIP() << "this machine does not let a test trace its child";
+  }
+  ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int writes = 0;
+  for (;;) {
+    ASSERT_EQ(ptrace(PTRACE_SYSCALL, child.pid, nullptr, nullptr), 0);
+    ASSERT_EQ(waitpid(child.pid, &wstatus, 0), child.pid);
+    ASSERT_TRUE(WIFSTOPPED(wstatus)) << "the program ended before its rows, wait status " << wstatus;
+    if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) continue;
+    __ptrace_syscall_info call{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call) <= 0) continue;
+    if (call.op != PTRACE_SYSCALL_INFO_ENTRY || call.entry.nr != SYS_write || call.entry.args[0] != 1) continue;
+    ++writes;
+    const sigset_t held = held_signals(child.pid);
+    for (int sig : ending_signals()) EXPECT_TRUE(sigismember(&held, sig)) << "write " << writes << ": signal " << sig;
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGCHLD, SIGTSTP}) EXPECT_FALSE(sigismember(&held, sig)) << sig;
+    if (call.entry.args[2] >= 4096) break;  // rows, not a question
+  }
+  kill(child.pid, SIGUSR1);
+  ptrace(PTRACE_DETACH, child.pid, nullptr, nullptr);
+  wstatus = wait_for(child);
+  EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGUSR1) << "wait status " << wstatus;
+  const std::string text = read_file(files.out);
+  EXPECT_GT(text.size(), 4096u);
+  EXPECT_EQ(text.back(), '\n') << "the output ends inside a row";
+  EXPECT_EQ(normal.compare(0, text.size(), text), 0) << "not a prefix of the normal output";
+}
+
+// A non-blocking output pipe that is full, whose O_NONBLOCK the other holder
+// of the description then clears: the stop handler must not write to what is
+// now a blocking pipe that nobody reads, and the program dies by the signal.
+TEST(StopSignals, TheHandlerLeavesAPipeMadeBlockingSinceUnwritten) {
+  const RunFiles files;
+  Launch l{TARVOSK_PATH, kListN8, Out::kNonBlockingPipe};
+  l.keep_out_writer = true;
+  const Child child = launch(l, files.err);
+  EXPECT_TRUE(wait_until([&] { return writer_blocked(child); }));
+  fcntl(child.out_writer_fd, F_SETFL, 0);
+  kill(child.pid, SIGTERM);
+  const int wstatus = wait_for(child);
+  close(child.out_fd);
+  close(child.out_writer_fd);
+  ASSERT_NE(wstatus, -1) << "the handler blocked on the pipe";
+  EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << "wait status " << wstatus;
+}
+
+// A line on standard error is cut to 512 bytes and still ends with its line
+// feed, however long the name the program was started under.
+TEST(ReadErrors, ALineLongerThanItsRoomIsCutAndStillEndsTheLine) {
+  for (std::size_t length : {480, 600}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    const RunFiles files;
+    Launch l{TARVOSK_PATH, "", Out::kPipe};
+    l.in = In::kDirectory;
+    l.argv0 = name;
+    const Child child = launch(l, files.err);
+    read_all(child.out_fd);
+    EXPECT_EQ(exit_status(wait_for(child)), 2);
+    const std::string whole = name + ": cannot read standard input: " + std::strerror(EISDIR);
+    EXPECT_EQ(read_file(files.err), whole.substr(0, 511) + "\n");
+  }
 }
 
 }  // namespace

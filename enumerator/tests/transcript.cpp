@@ -178,6 +178,15 @@ std::vector<std::string> case_files(const std::string& directory) {
   return files;
 }
 
+void reset_signal_state() {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) signal(sig, SIG_DFL);
+  }
+}
+
 RunResult run_program(const std::string& program, const std::string& input) {
   char in_path[] = "/tmp/transcript-in-XXXXXX";
   const int in_fd = mkstemp(in_path);
@@ -191,6 +200,7 @@ RunResult run_program(const std::string& program, const std::string& input) {
   if (pipe(out_pipe) != 0) throw std::runtime_error("cannot create a pipe");
   const pid_t pid = fork();
   if (pid == 0) {
+    reset_signal_state();
     dup2(in_fd, 0);
     dup2(out_pipe[1], 1);
     close(out_pipe[0]);

@@ -43,6 +43,12 @@ struct RunResult {
 constexpr std::size_t kOutputCap = 16 << 20;
 constexpr auto kRunPatience = std::chrono::seconds(60);
 
+// In a child about to start a program: no signal blocked and every signal at
+// its default action, whatever the test runner handed down (nohup, a
+// background job, a runner that blocks signals), so that each test sets
+// only what its case needs.
+void reset_signal_state();
+
 // Runs the program with the given bytes as standard input.
 RunResult run_program(const std::string& program, const std::string& input);
 
