@@ -160,7 +160,8 @@ double room_besides_cgroups() { return std::min({address_space_room(), commit_ro
 
 TEST(MemoryWouldHold, WithinTheCgroupRoomOnly) {
   if (room_besides_cgroups() < 200 * kMB) {
-    GTEST_SKIP() << "the machine's limits leave " << room_besides_cgroups() / kMB << " MB, less than this case";
+    GTEST_SKIP() << "the machine's limits leave " << static_cast<long>(room_besides_cgroups() / kMB)
+                 << " MB, less than this case";
   }
   CgroupTree tree;
   tree.write("mnt/app/memory.max", "200000000\n");
@@ -178,7 +179,8 @@ TEST(MemoryWouldHold, WithinTheCgroupRoomOnly) {
 // leave, whichever is least.
 TEST(MemoryLeft, TheLeastOfWhatIsWantedTheCgroupRoomAndHalfTheMachine) {
   if (room_besides_cgroups() < 200 * kMB) {
-    GTEST_SKIP() << "the machine's limits leave " << room_besides_cgroups() / kMB << " MB, less than this case";
+    GTEST_SKIP() << "the machine's limits leave " << static_cast<long>(room_besides_cgroups() / kMB)
+                 << " MB, less than this case";
   }
   CgroupTree tree;
   tree.write("mnt/app/memory.max", "200000000\n");
@@ -211,7 +213,7 @@ TEST(MemoryLeft, AnAddressSpaceLimitIsFoundToThePage) {
   const double rooms[] = {pages(50 * kMB) + page, pages(123456789), pages(300 * kMB) - 7 * page};
   const double largest = *std::max_element(std::begin(rooms), std::end(rooms));
   if (std::min(commit_room(), half_the_machine()) < largest + 100 * kMB) {
-    GTEST_SKIP() << "the commit limit or the machine leave less than " << largest / kMB << " MB";
+    GTEST_SKIP() << "the commit limit or the machine leave less than " << static_cast<long>(largest / kMB) << " MB";
   }
   CgroupTree tree;
   const CgroupFiles unlimited = tree.files("0::/\n");
