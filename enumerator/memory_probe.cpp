@@ -2,9 +2,12 @@
 
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -119,13 +122,35 @@ double memory_left(double wanted, const CgroupFiles& files) {
   const double room = cgroup_room(files);
   if (room >= 0) left = std::min(left, room);
   if (address_space_holds(left)) return left;
-  // The largest trial that succeeds, to within a megabyte: some twenty trials.
-  double held = 0, refused = left;
-  while (refused - held > 1e6) {
-    const double middle = (held + refused) / 2;
-    (address_space_holds(middle) ? held : refused) = middle;
+  // The largest trial that succeeds, in whole pages: the kernel maps whole
+  // pages, so that is as fine as the room can be told.
+  const double page = static_cast<double>(sysconf(_SC_PAGESIZE));
+  double held = 0, refused = std::ceil(left / page);
+  while (refused - held > 1) {
+    const double middle = std::floor((held + refused) / 2);
+    (address_space_holds(middle * page) ? held : refused) = middle;
   }
-  return held;
+  return held * page;
 }
 
 bool memory_would_hold(double bytes, const CgroupFiles& files) { return memory_left(bytes, files) >= bytes; }
+
+std::string in_megabytes_or_gigabytes(double bytes, Rounding rounding) {
+  // In whole bytes first, so that the rest is exact integer arithmetic. No
+  // figure comes near the 10^18 bytes kept.
+  const auto whole = static_cast<std::uint64_t>(
+      std::clamp(rounding == Rounding::kUp ? std::ceil(bytes) : std::floor(bytes), 0.0, 1e18));
+  const auto in_units = [whole, rounding](std::uint64_t unit) {
+    return rounding == Rounding::kUp ? (whole + unit - 1) / unit : whole / unit;
+  };
+  char text[32];
+  const std::uint64_t megabytes = in_units(1000000);
+  if (megabytes < 1000) {
+    std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(megabytes));
+  } else {
+    const std::uint64_t tenths = in_units(100000000);
+    std::snprintf(text, sizeof text, "%llu.%llu GB", static_cast<unsigned long long>(tenths / 10),
+                  static_cast<unsigned long long>(tenths % 10));
+  }
+  return text;
+}

@@ -1,5 +1,6 @@
 // How much memory the program may still take: the machine's memory, what
-// its memory cgroups leave, and the address space its limits allow.
+// its memory cgroups leave, and the address space its limits allow; and the
+// figures a message gives of it.
 #pragma once
 
 #include <string>
@@ -23,5 +24,13 @@ bool memory_would_hold(double bytes, const CgroupFiles& files = CgroupFiles());
 
 // Bytes that can still be held by the same three measures, counted up to
 // `wanted`: less than `wanted` exactly when memory_would_hold(wanted) is
-// false. It tries the address space some twenty times when it is short.
+// false. When the address space is short, it is found to the page, in some
+// thirty trials.
 double memory_left(double wanted, const CgroupFiles& files = CgroupFiles());
+
+// Bytes as a message shows them: whole megabytes (10^6) below a gigabyte,
+// gigabytes (10^9) with one decimal from there on, the unit chosen after
+// rounding ("1.0 GB", never "1000 MB"). A need is rounded up and a room
+// down: a need above a room is shown above it.
+enum class Rounding { kUp, kDown };
+std::string in_megabytes_or_gigabytes(double bytes, Rounding rounding);

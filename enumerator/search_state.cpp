@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -69,18 +68,6 @@ constexpr double kFilledValueBytes = 3 * 64;
 constexpr double kOtherBytes = 16 + 46 + 128;
 constexpr double kMargin = 1.25;
 
-// Bytes for a message: whole megabytes (10^6) below a gigabyte, gigabytes
-// (10^9) with one decimal from there on.
-std::string in_megabytes_or_gigabytes(double bytes) {
-  char text[32];
-  if (bytes < 1e9) {
-    std::snprintf(text, sizeof text, "%.0f MB", bytes / 1e6);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
-  }
-  return text;
-}
-
 }  // namespace
 
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
@@ -95,9 +82,11 @@ bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
   const double left = grows ? memory_left(needed) : needed;
   if (left < needed) {
     for (Vec<ZZ>* v : vectors) v->kill();
-    // Said on standard error, so that the output stays as it is.
-    const std::string line = "length " + std::to_string(n) + " needs about " + in_megabytes_or_gigabytes(needed) +
-                             "; the memory limits leave " + in_megabytes_or_gigabytes(left);
+    // Said on standard error, so that the output stays as it is; the need
+    // rounded up and the room down, so that the need shows above the room.
+    const std::string line = "length " + std::to_string(n) + " needs about " +
+                             in_megabytes_or_gigabytes(needed, Rounding::kUp) + "; the memory limits leave " +
+                             in_megabytes_or_gigabytes(left, Rounding::kDown);
     say_on_stderr(line.c_str());
     return false;
   }

@@ -1,19 +1,31 @@
 // The memory probe on cgroup trees built by the test: v2 and v1, nested
-// groups, groups without a limit, and page cache that the kernel can reclaim.
+// groups, groups without a limit, and page cache that the kernel can reclaim;
+// the address space it finds under a limit; the figures it is said in.
 #include "memory_probe.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/sysinfo.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "machine_limits.h"
+#include "sanitizer.h"
+
 namespace {
+
+using machine_limits::address_space_room;
+using machine_limits::commit_room;
+using machine_limits::half_the_machine;
 
 namespace fs = std::filesystem;
 
@@ -143,7 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// What the limits other than the cgroups leave this process now.
+double room_besides_cgroups() { return std::min({address_space_room(), commit_room(), half_the_machine()}); }
+
 TEST(MemoryWouldHold, WithinTheCgroupRoomOnly) {
+  if (room_besides_cgroups() < 200 * kMB) {
+    GTEST_SKIP() << "the machine's limits leave " << static_cast<long>(room_besides_cgroups() / kMB)
+                 << " MB, less than this case";
+  }
   CgroupTree tree;
   tree.write("mnt/app/memory.max", "200000000\n");
   tree.write("mnt/app/memory.current", "100000000\n");
@@ -155,18 +174,99 @@ TEST(MemoryWouldHold, WithinTheCgroupRoomOnly) {
 }
 
 // What is left, as said when a length is refused: never more than is wanted,
-// and no more than the cgroup room or half of the machine's memory.
+// and no more than the cgroup room, half of the machine's memory, or what
+// the address space (ulimit -v) and the commit limit (strict overcommit)
+// leave, whichever is least.
 TEST(MemoryLeft, TheLeastOfWhatIsWantedTheCgroupRoomAndHalfTheMachine) {
+  if (room_besides_cgroups() < 200 * kMB) {
+    GTEST_SKIP() << "the machine's limits leave " << static_cast<long>(room_besides_cgroups() / kMB)
+                 << " MB, less than this case";
+  }
   CgroupTree tree;
   tree.write("mnt/app/memory.max", "200000000\n");
   tree.write("mnt/app/memory.current", "50000000\n");
   const CgroupFiles limited = tree.files("0::/app\n");
   EXPECT_EQ(memory_left(100 * kMB, limited), 100 * kMB);
   EXPECT_EQ(memory_left(1e15, limited), 150 * kMB);
-  struct sysinfo info {};
-  ASSERT_EQ(sysinfo(&info), 0);
   const CgroupFiles unlimited = tree.files("0::/\n");
-  EXPECT_EQ(memory_left(1e15, unlimited), static_cast<double>(info.totalram) * info.mem_unit / 2);
+  // Once before the address space is measured, so that the heap has grown
+  // for its file buffers already.
+  memory_left(1e15, unlimited);
+  const double commit = commit_room();
+  const double expected = std::min({address_space_room(), commit, half_the_machine()});
+  // The address space is found to the page; other processes may commit
+  // memory meanwhile.
+  const double tolerance = expected == commit ? 0.01 * commit : sysconf(_SC_PAGESIZE);
+  EXPECT_NEAR(memory_left(1e15, unlimited), expected, tolerance);
+}
+
+// Under ulimit -v the room is found to the page: it is the limit less what
+// the process maps. The rooms are of odd sizes, so that a search in coarser
+// steps ends below them.
+TEST(MemoryLeft, AnAddressSpaceLimitIsFoundToThePage) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  const double page = sysconf(_SC_PAGESIZE);
+  // Whole pages, as the kernel maps them.
+  const auto pages = [page](double bytes) { return std::floor(bytes / page) * page; };
+  const double rooms[] = {pages(50 * kMB) + page, pages(123456789), pages(300 * kMB) - 7 * page};
+  const double largest = *std::max_element(std::begin(rooms), std::end(rooms));
+  if (std::min(commit_room(), half_the_machine()) < largest + 100 * kMB) {
+    GTEST_SKIP() << "the commit limit or the machine leave less than " << static_cast<long>(largest / kMB) << " MB";
+  }
+  CgroupTree tree;
+  const CgroupFiles unlimited = tree.files("0::/\n");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  for (const double room : rooms) {
+    SCOPED_TRACE(room);
+    memory_left(1e15, unlimited);  // as above: the heap grows first
+    const double mapped = machine_limits::proc_field_bytes("/proc/self/status", "VmSize");
+    const auto limit = static_cast<rlim_t>(mapped + room);
+    if (saved.rlim_max != RLIM_INFINITY && limit > saved.rlim_max) {
+      GTEST_SKIP() << "the hard limit of the address space is below " << limit << " bytes";
+    }
+    const rlimit limited{limit, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    const double left = memory_left(1e15, unlimited);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_EQ(left, room) << std::fixed << left - room << " bytes off";
+  }
+}
+
+struct FigureCase {
+  double bytes;
+  const char* up;    // as a need is shown
+  const char* down;  // as a room is shown
+};
+
+// Whole MB of 10^6 below a GB, GB of 10^9 with one decimal from there; the
+// unit is chosen after rounding.
+TEST(MemoryFigures, TheNeedIsRoundedUpTheRoomDownInTheUnitOfTheRoundedFigure) {
+  const FigureCase cases[] = {
+      {0, "0 MB", "0 MB"},
+      {1, "1 MB", "0 MB"},
+      {999999, "1 MB", "0 MB"},
+      {400e6, "400 MB", "400 MB"},
+      {400000000.1, "401 MB", "400 MB"},
+      {399999999.9, "400 MB", "399 MB"},
+      {999.2e6, "1.0 GB", "999 MB"},
+      {999.9e6, "1.0 GB", "999 MB"},
+      {999999999, "1.0 GB", "999 MB"},
+      {1e9, "1.0 GB", "1.0 GB"},
+      {1e9 + 1, "1.1 GB", "1.0 GB"},
+      {1.05e9, "1.1 GB", "1.0 GB"},
+      {5.3e9, "5.3 GB", "5.3 GB"},
+      {9.99e9, "10.0 GB", "9.9 GB"},
+      {12.34e9, "12.4 GB", "12.3 GB"},
+      {474.75e9, "474.8 GB", "474.7 GB"},
+  };
+  for (const FigureCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
+    EXPECT_EQ(in_megabytes_or_gigabytes(c.bytes, Rounding::kUp), c.up);
+    EXPECT_EQ(in_megabytes_or_gigabytes(c.bytes, Rounding::kDown), c.down);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "machine_limits.h"
+#include "memory_probe.h"
 #include "sanitizer.h"
 #include "transcript.h"
 
@@ -710,29 +712,51 @@ bool read_until(int fd, std::string& output, const std::string& text, int count)
   }
 }
 
+// What the limits other than ulimit -v leave a program started now: its
+// memory cgroups (read by the programs' own probe, which is tested on cgroup
+// trees of its own), half of the machine's memory, and under strict
+// overcommit the commit limit.
+double room_besides_ulimit() {
+  const double room = std::min(machine_limits::half_the_machine(), machine_limits::commit_room());
+  const double cgroup = cgroup_room();
+  return cgroup < 0 ? room : std::min(room, cgroup);
+}
+
 // Runs the program to its end under an address-space limit (ulimit -v),
 // killing it when it takes beyond all patience. Its standard error may take
-// a megabyte of disk.
+// a megabyte of disk; its standard output goes to a pipe, or to a file of
+// up to kOutputCap.
 struct LimitedRun {
   std::string output;
   std::string errors;
   int wstatus = -1;    // -1 when it had to be killed
   long peak_kib = -1;  // the most resident memory it held
+  // The least of what the limits other than ulimit -v left before and after
+  // the run; the cgroups are shared with the tests that run beside it.
+  double room_besides_ulimit = 0;
 };
 
 LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space,
-                       std::vector<std::string> environment = {}) {
+                       std::vector<std::string> environment = {}, Out out = Out::kPipe) {
+  LimitedRun run;
+  run.room_besides_ulimit = room_besides_ulimit();
   const std::string err_path = temp_path("reliability-err");
-  Launch l{program, input, Out::kPipe};
+  Launch l{program, input, out};
+  if (out == Out::kFile) {
+    l.out_path = temp_path("reliability-out");
+  } else {
+    l.file_size = 1 << 20;
+  }
   l.address_space = address_space;
-  l.file_size = 1 << 20;
   l.environment = std::move(environment);
   const Child child = launch(l, err_path);
-  LimitedRun run;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  int got = 1;
-  while (got > 0) got = read_some(child.out_fd, run.output, deadline);
-  close(child.out_fd);
+  int got = 0;
+  if (child.out_fd >= 0) {
+    got = 1;
+    while (got > 0) got = read_some(child.out_fd, run.output, deadline);
+    close(child.out_fd);
+  }
   if (got < 0) {
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
@@ -741,8 +765,13 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
     run.wstatus = wait_for(child, &usage);
     run.peak_kib = usage.ru_maxrss;
   }
+  if (out == Out::kFile) {
+    run.output = read_file(l.out_path);
+    unlink(l.out_path.c_str());
+  }
   run.errors = read_file(err_path);
   unlink(err_path.c_str());
+  run.room_besides_ulimit = std::min(run.room_besides_ulimit, room_besides_ulimit());
   return run;
 }
 
@@ -754,23 +783,39 @@ std::string program_name(const char* path) {
   return text.substr(text.find_last_of('/') + 1);
 }
 
+// The figures of the one line a refused length leaves on standard error,
+// in bytes: what the length needs and what the memory limits leave. A
+// figure is whole MB below a GB (never 1000 MB), GB with one decimal from
+// there. False when the line is not of that form.
+bool refusal_figures(const std::string& errors, const char* program, long n, double& needed, double& left) {
+  const std::string figure = "([0-9]{1,3}) MB|([1-9][0-9]*\\.[0-9]) GB";
+  const std::regex line("^" + program_name(program) + ": length " + std::to_string(n) + " needs about (?:" + figure +
+                        "); the memory limits leave (?:" + figure + ")\n$");
+  std::smatch m;
+  if (!std::regex_match(errors, m, line)) return false;
+  const auto bytes = [&m](int mb) { return m[mb].matched ? std::stod(m[mb]) * 1e6 : std::stod(m[mb + 1]) * 1e9; };
+  needed = bytes(1);
+  left = bytes(3);
+  return true;
+}
+
 // Checks the one line a refused length leaves on standard error: it names
 // the length, about what it needs (some 530 bytes an unknown in TARVOSK, 510
-// in BRELMIT) and what the limits leave, which is what ulimit -v leaves once
-// the program itself is loaded (the machine and its cgroups leave more).
-void expect_refusal_line(const std::string& errors, const char* program, long n, double per_unknown,
-                         rlim_t address_space) {
-  const std::regex line(
-      "^" + program_name(program) + ": length " + std::to_string(n) +
-      " needs about ([0-9]+(\\.[0-9])?) ([MG])B; the memory limits leave ([0-9]+(\\.[0-9])?) ([MG])B\n$");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(errors, m, line)) << errors;
-  const auto bytes = [&m](int figure, int unit) { return std::stod(m[figure]) * (m[unit] == "G" ? 1e9 : 1e6); };
-  const double needed = bytes(1, 3), left = bytes(4, 6);
-  EXPECT_NEAR(needed, per_unknown * static_cast<double>(n), 0.03 * per_unknown * static_cast<double>(n)) << errors;
-  // Within the rounding of the figure and the program's own size.
-  EXPECT_LE(left, static_cast<double>(address_space) + 0.05e9) << errors;
-  EXPECT_GE(left, static_cast<double>(address_space) - 100e6) << errors;
+// in BRELMIT, rounded up) above what the limits leave (rounded down). That
+// is what ulimit -v leaves once the program itself is loaded, where the
+// other limits leave more; where they may leave less, only that it is no
+// more than ulimit -v.
+void expect_refusal_line(const LimitedRun& run, const char* program, long n, double per_unknown, rlim_t address_space) {
+  double needed = 0, left = 0;
+  ASSERT_TRUE(refusal_figures(run.errors, program, n, needed, left)) << run.errors;
+  EXPECT_NEAR(needed, per_unknown * static_cast<double>(n), 0.03 * per_unknown * static_cast<double>(n)) << run.errors;
+  EXPECT_GT(needed, left) << run.errors;
+  EXPECT_LE(left, static_cast<double>(address_space)) << run.errors;
+  // Within the program's own size; other tests in the same cgroup may take
+  // some of what it leaves meanwhile.
+  if (run.room_besides_ulimit > static_cast<double>(address_space) + 100e6) {
+    EXPECT_GE(left, static_cast<double>(address_space) - 100e6) << run.errors;
+  }
 }
 
 TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
@@ -810,6 +855,10 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
       {"ulimit -v 300000, tarvosk n = 3*10^6", TARVOSK_PATH, "2\n0\n1\n3000000\n", 300000 * kKiB, 3000000, asked_again},
       {"ulimit -v 400000, brelmit lowest n 5*10^6", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n5000000\n0\n",
        400000 * kKiB, 5000000, ended},
+      // Needs within a megabyte of the room, and just below a gigabyte.
+      {"ulimit -v 400000, tarvosk n = 759180", TARVOSK_PATH, "2\n0\n1\n759180\n", 400000 * kKiB, 759180, asked_again},
+      {"ulimit -v 400000, tarvosk n = 1895000", TARVOSK_PATH, "2\n0\n1\n1895000\n", 400000 * kKiB, 1895000,
+       asked_again},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -817,29 +866,39 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
     EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
     EXPECT_EQ(first_difference(c.output, run.output), "");
     const bool tarvosk = std::string(c.program) == TARVOSK_PATH;
-    expect_refusal_line(run.errors, c.program, c.n, tarvosk ? 530 : 510, c.address_space);
+    expect_refusal_line(run, c.program, c.n, tarvosk ? 530 : 510, c.address_space);
   }
 }
 
 // The trial of the address space touches none of it, even when the
 // allocator fills every block it hands out (MALLOC_PERTURB_): an accepted
-// n = 10^6, budgeted at some 530 MB, holds no more than its vectors' handles
-// (40 bytes an unknown) at its questions.
+// length, n = 10^6 budgeted at some 530 MB where the limits leave room for
+// it twice over, holds no more than its vectors' handles (40 bytes an
+// unknown) at its questions, and far less than its budget.
 TEST(MemoryLimit, TheTrialTakesNoMemory) {
 #ifdef UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #endif
+  const double room = room_besides_ulimit();
+  const long n = std::min(1000000L, static_cast<long>(room / (2 * 530)));
+  if (n < 100000) {
+    GTEST_SKIP() << "the memory limits leave " << static_cast<long>(room / 1e6) << " MB, too little for this case";
+  }
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
-  const LimitedRun run = run_limited(TARVOSK_PATH, "2\n0\n1\n1000000\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"});
+  const LimitedRun run =
+      run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(n) + "\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"});
   EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, "") << "n = " << n;
   // Accepted: P is asked.
   EXPECT_EQ(first_difference(fragments.at("menu") + fragments.at("t42") + fragments.at("t43") + fragments.at("t44") +
                                  fragments.at("t22") + fragments.at("t23") + fragments.at("t24"),
                              run.output),
             "");
   EXPECT_GT(run.peak_kib, 0);
-  EXPECT_LT(run.peak_kib, 150 * 1024) << "KiB";
+  // Below a quarter of the budget (the handles are less than a tenth of it)
+  // and the program's own 16 MB: a trial that touched what it maps would
+  // hold the whole budget.
+  EXPECT_LT(run.peak_kib, (16000000 + 132 * n) / 1024) << "KiB, n = " << n;
 }
 
 // (n-1)*2^63 + 1 in decimal: with Q = 2^63, the one expansion of P/Q in n
@@ -916,19 +975,24 @@ long resident_kib(pid_t pid) {
   return -1;
 }
 
-// At the new-calculation question, a calculation of a million unknowns has
-// given back all it held but its row, which the output buffer may keep:
-// what remains is what a calculation of three unknowns leaves, the row and
-// a little more.
+// At the new-calculation question, a calculation of a million unknowns (or
+// as many as half of what the memory limits leave can take) has given back
+// all it held but its row, which the output buffer may keep: what remains is
+// what a calculation of three unknowns leaves, the row and a little more.
 TEST(MemoryRelease, ACalculationGivesBackWhatItHeld) {
 #ifdef UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer keeps freed memory";
 #endif
+  // The program runs under the limit of the address space this process has.
+  const double room = std::min(room_besides_ulimit(), machine_limits::address_space_room());
+  const long n = std::min(1000000L, static_cast<long>(room / (2 * 530)));
+  if (n < 100000) {
+    GTEST_SKIP() << "the memory limits leave " << static_cast<long>(room / 1e6) << " MB, too little for this case";
+  }
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
   const std::string again = fragments.at("t63");
-  const long n = 1000000;
-  // The row "\t \t \t 1  :      " and n times "1000000\t \t".
-  const long row_kib = (n * 10 + 16) / 1024;
+  // The row "\t \t \t 1  :      " and n times n followed by "\t \t".
+  const long row_kib = (n * static_cast<long>(std::to_string(n).size() + 3) + 16) / 1024;
   const std::string err_path = temp_path("reliability-err");
   Launch l{TARVOSK_PATH, "2\n0\n1\n3\n1\n1\n0\n0\n", Out::kPipe};
   l.in = In::kOpenPipe;
@@ -936,10 +1000,10 @@ TEST(MemoryRelease, ACalculationGivesBackWhatItHeld) {
   std::string output;
   ASSERT_TRUE(read_until(child.out_fd, output, again, 1)) << output;
   const long after_small = resident_kib(child.pid);
-  // P/Q = 1, n = 10^6, type 1: the first row, then -1 at the pause.
+  // P/Q = 1, type 1: the first row, then -1 at the pause.
   const std::string big = "1\n1\n" + std::to_string(n) + "\n1\n1\n0\n1\n-1\n";
   ASSERT_EQ(write(child.in_fd, big.data(), big.size()), static_cast<ssize_t>(big.size()));
-  ASSERT_TRUE(read_until(child.out_fd, output, again, 2));
+  ASSERT_TRUE(read_until(child.out_fd, output, again, 2)) << read_file(err_path);
   const long after_big = resident_kib(child.pid);
   ASSERT_EQ(write(child.in_fd, "0\n", 2), 2);
   close(child.in_fd);
@@ -950,7 +1014,42 @@ TEST(MemoryRelease, ACalculationGivesBackWhatItHeld) {
   EXPECT_EQ(exit_status(wait_for(child)), 1) << read_file(err_path);
   unlink(err_path.c_str());
   EXPECT_GT(after_small, 0);
-  EXPECT_LE(after_big, after_small + row_kib + 4096) << "after n = 3: " << after_small << " KiB";
+  EXPECT_LE(after_big, after_small + row_kib + 4096) << "after n = 3: " << after_small << " KiB, n = " << n;
+}
+
+// A row longer than the output buffer makes it grow, and a file is written
+// only when the buffer fills: at the end of the calculation the grown buffer
+// still holds the row. It is written, then given back, so that what the
+// address space leaves afterwards is what it leaves without the calculation:
+// the room a refusal says then is the same, to within the rounding.
+TEST(MemoryRelease, TheBufferGrownForALongRowIsGivenBackToTheAddressSpace) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  // P/Q = n in n = 550000 unknowns, all listed: one row of n ones, 2.2 MB,
+  // for which the buffer grows to 4 MiB. Its budget, some 290 MB, fits in
+  // what ulimit -v leaves the program.
+  const long n = 550000;
+  const rlim_t address_space = 320000 * kKiB;
+  const long refused = 900000000;
+  const std::string ask_refused = "1\n" + std::to_string(refused) + "\n";
+  const LimitedRun after = run_limited(
+      TARVOSK_PATH, "2\n0\n1\n" + std::to_string(n) + "\n" + std::to_string(n) + "\n1\n0\n0\n1\n" + ask_refused,
+      address_space, {}, Out::kFile);
+  const LimitedRun alone = run_limited(TARVOSK_PATH, "2\n0\n" + ask_refused, address_space, {}, Out::kFile);
+  const double room = std::min(after.room_besides_ulimit, alone.room_besides_ulimit);
+  if (room < static_cast<double>(address_space) + 50e6) {
+    GTEST_SKIP() << "the memory limits left " << static_cast<long>(room / 1e6)
+                 << " MB besides ulimit -v, too little for the room said to be that of ulimit -v";
+  }
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  std::string row = fragments.at("t5") + "\n \t \t \t 1  :     ";
+  for (long i = 0; i < n; ++i) row += "1\t \t";
+  EXPECT_NE(after.output.find(row + "\n\n"), std::string::npos) << "the long row was not written";
+  double needed = 0, left_after = 0, left_alone = 0;
+  ASSERT_TRUE(refusal_figures(after.errors, TARVOSK_PATH, refused, needed, left_after)) << after.errors;
+  ASSERT_TRUE(refusal_figures(alone.errors, TARVOSK_PATH, refused, needed, left_alone)) << alone.errors;
+  EXPECT_GE(left_after, left_alone - 1e6) << after.errors << alone.errors;
 }
 
 std::string with_crlf(const std::string& script) {
