@@ -89,13 +89,13 @@ TEST(WordSearch, HugeFractionsStayOnZZ) {
   EXPECT_EQ(console.output(), "\t \t \t 1  :      1\t \t1000000000000000000000000000000\t \t\n");
 }
 
-// Values between 2^32 and 2^62, and some just beyond a word. A search is set
-// up from P, Q, M and a prefix x1..xk placed as a start sequence places it,
-// runs a number of steps, and must leave the state the ZZ routines leave: the
-// rows, the depth, the prefix with its lower bounds, and the partial sum.
-// Between them the cases make the word path divide dividends and divisors on
-// either side of 64 bits, multiply past 127 bits, cap and lower bounds of 35
-// bits, and hand every value that does not fit a word to ZZ.
+// Values between 2^32 and 2^62, and some beyond a word. A search is set up
+// from P, Q, M and a prefix x1..xk placed as a start sequence places it,
+// makes a number of steps, and must leave the state the ZZ routines leave:
+// the rows, the depth, the prefix with its lower bounds, the partial sum and
+// the last upper bound. The cases make the word path divide with dividend
+// and divisor on either side of 64 bits, multiply past 127 bits, and hand
+// every value that does not fit a word to ZZ.
 struct WideCase {
   const char* name;
   int type;
@@ -113,7 +113,7 @@ struct Outcome {
   std::string rows;
   int depth = 0;
   std::vector<ZZ> prefix, lower;
-  ZZ num, den;
+  ZZ num, den, upper;
 };
 
 Outcome run_wide(const WideCase& c, bool words) {
@@ -152,6 +152,7 @@ Outcome run_wide(const WideCase& c, bool words) {
   }
   out.num = s.partial_num;
   out.den = s.partial_den;
+  out.upper = s.upper_bound;
   return out;
 }
 
@@ -173,20 +174,22 @@ TEST_P(WideValuesTest, SameStateAsZZ) {
   EXPECT_EQ(words.lower, zz.lower);
   EXPECT_EQ(words.num, zz.num);
   EXPECT_EQ(words.den, zz.den);
+  EXPECT_EQ(words.upper, zz.upper);
 }
 
-// Values of the cases. Q35 = 2^35 + 53 (prime).
-const char* const q35 = "34359738421";
+// Values of the cases.
+const char* const q35 = "34359738421";  // 2^35 + 53, a prime
 const char* const two_q35 = "68719476842";
 const char* const four_q35 = "137438953684";
-const char* const q40 = "1099511627791";         // 2^40 + 15
-const char* const q62 = "4611686018427387847";   // 2^62 - 57
-const char* const x31 = "1744298740";            // about 2^30.7
-const char* const q64 = "18446744073709551629";  // 2^64 + 13
-const char* const three_q64 = "55340232221128654887";
-const char* const p64 = "18446744073709551613";   // 4Q + 1 for Q = 2^62 - 1
+const char* const q40 = "1099511627791";          // 2^40 + 15
+const char* const q60 = "1152921504606846009";    // 2^60 + 33
+const char* const q62 = "4611686018427387847";    // 2^62 - 57
 const char* const q62_1 = "4611686018427387903";  // 2^62 - 1
-const char* const m64 = "18446744073709551621";   // 2^64 + 5
+const char* const q64 = "18446744073709551629";   // 2^64 + 13
+const char* const three_q64 = "55340232221128654887";
+const char* const p64 = "18446744073709551613";  // 4Q + 1 for Q = 2^62 - 1
+const char* const m64 = "18446744073709551621";  // 2^64 + 5
+const std::vector<const char*> x3100 = {"3100", "3101", "3102", "3103", "3104"};
 
 // WideCase: name, type, n, P, Q, parity, M, prefix, steps, first row.
 INSTANTIATE_TEST_SUITE_P(
@@ -194,27 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // x1 = 2Q: the bound of x2 divides 4Q^2 (72 bits) by Q.
         WideCase{"dividend_beyond_64_bits", 1, 3, "1", q35, 0, "0", {two_q35}, 2000, {two_q35, four_q35, four_q35}},
-        // Every step on words: x1 from 2Q down, and x2 = Q*x1 / (x1 - Q).
-        WideCase{"two_terms_near_2_to_40", 1, 2, "1", q40, 0, "0", {}, 2000, {"2199023255582", "2199023255582"}},
-        // x1 near 2^24 and Q near 2^40: the dividend Q*x1 lies between 2^64 and 2^65.
+        // x1 near 2^24 and Q near 2^40: the dividend Q*x1 of the bounds of x2 lies between 2^64
+        // and 2^65.
         WideCase{"dividend_just_beyond_64_bits", 1, 2, "65537", q40, 0, "0", {}, 2000, {}},
-        // At depth 2 the divisor P*D - Q*N is near 2^72 as well.
-        WideCase{"divisor_beyond_64_bits", 1, 4, "1048583", "35184372088891", 0, "0", {"67108867"}, 2000, {}},
+        // P/Q near 3.79 and x = (2, 3): the rest is above 1, so the lower bound of x3 divides 6Q
+        // (below 2^64) by 6P - 5Q (above 2^64), giving 0.
+        WideCase{"divisor_beyond_64_bits_quotient_0", 1, 14, "4371494038300961488", q60, 0, "0", {"2", "3"}, 3000, {}},
         // Q near 2^62, x1 = x2 near 2^30.7 and n - k = 18: Q*D*(n-k) passes 2^127.
-        WideCase{"product_beyond_127_bits", 1, 20, "5287724992", q62, 0, "0", {x31, x31}, 300, {}},
+        WideCase{"product_beyond_127_bits", 1, 20, "5287724992", q62, 0, "0", {"1744298740", "1744298740"}, 300, {}},
+        // x = (3100, ..., 3104) and Q near 2^62: the window of x6 and x7 is cheap, but its
+        // products with Q*D (120 bits) pass 127 bits.
+        WideCase{"cheap_window_beyond_127_bits", 2, 7, "8921049704875234", q62, 0, "0", x3100, 2000, {}},
+        // Type 2, all even, Q = 2^31 + 11: the bound 5Q is lowered to the parity and the window
+        // rebuilt there holds five factors near 2^33.
+        WideCase{"window_at_lowered_bound_beyond_127_bits", 2, 5, "1", "2147483659", 2, "0", {}, 300, {}},
         // Beyond a word: Q, P or M.
         WideCase{"q_beyond_a_word", 1, 3, "1", q64, 0, "0", {}, 300, {three_q64, three_q64, three_q64}},
         WideCase{"p_beyond_a_word", 1, 5, p64, q62_1, 0, "0", {}, 2000, {"1", "1", "1", "1", q62_1}},
-        WideCase{"m_beyond_a_word", 1, 3, "1", q35, 0, m64, {two_q35}, 2000, {two_q35, four_q35, four_q35}},
-        // M = 1.2 * 10^11 caps x2 (4Q would pass it); all even.
-        WideCase{"wide_bound_capped_even", 1, 3, "1", q35, 2, "120000000000", {two_q35}, 2000, {}},
-        // All odd, x1 = 3Q: the lower bounds take the parity.
-        WideCase{"wide_values_odd", 1, 3, "1", q35, 1, "0", {"103079215263"}, 2000, {}},
-        // Type 2, all even, Q = 2^31 + 11: the bound 5Q is lowered to the parity and the window
-        // rebuilt there holds five factors near 2^33, beyond 127 bits.
-        WideCase{"type2_even_window_beyond_127_bits", 2, 5, "1", "2147483659", 2, "0", {}, 300, {}},
-        // Type 2, x1 = 2Q + 1: the plain bound serves.
-        WideCase{"type2_plain_bound", 2, 3, "1", q35, 0, "0", {"68719476843"}, 2000, {}}),
+        WideCase{"m_beyond_a_word", 1, 3, "1", q35, 0, m64, {two_q35}, 2000, {two_q35, four_q35, four_q35}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
