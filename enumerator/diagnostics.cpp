@@ -5,10 +5,13 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "output.h"
 #include "regular_file.h"
+#include "signals.h"
 
 namespace {
 
@@ -17,7 +20,8 @@ constexpr std::size_t kLineSize = 512;
 
 // Whether the regular file on standard error has room for `size` more bytes
 // where it would write them: within the file-size limit, and on disk, which
-// is reserved first. A file system that cannot reserve is trusted.
+// is reserved first. A file system that cannot reserve is tried: a part of
+// the line that it takes is cut again after the write.
 bool room_for(std::size_t size) {
   const long long room = room_below_size_limit(kErrorFd);
   if (room >= 0 && static_cast<unsigned long long>(room) < size) return false;
@@ -29,15 +33,29 @@ bool room_for(std::size_t size) {
   return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
 }
 
-// Writes the parts as one line in one write; to a regular file only when it
-// has room for all of it.
+// Writes the parts as one line in one write: to a regular file only when it
+// has room for all of it, and a part of it that went in all the same is cut
+// again under the checks of a row's cut (never open for append, the file
+// still ending where the part ended).
 void write_whole_line(const iovec* parts, int count) {
   std::size_t size = 0;
   for (int i = 0; i < count; ++i) size += parts[i].iov_len;
-  if (is_regular_file(kErrorFd) && !room_for(size)) return;
-  if (writev(kErrorFd, parts, count) < 0) {
-    // Nothing more can be said.
+  if (!is_regular_file(kErrorFd)) {
+    if (writev(kErrorFd, parts, count) < 0) {
+      // Nothing more can be said.
+    }
+    return;
   }
+  SignalsHeld held;
+  if (!room_for(size)) return;
+  const off_t at = lseek(kErrorFd, 0, SEEK_CUR);
+  const ssize_t done = writev(kErrorFd, parts, count);
+  if (done <= 0) return;
+  if (static_cast<std::size_t>(done) < size && at >= 0 &&
+      cut_own_tail(kErrorFd, at, at, at + done) == CutRefusal::kNone) {
+    return;
+  }
+  output_note_own_bytes_on_standard_error(static_cast<std::size_t>(done));
 }
 
 // Appends as much of `text` as fits before `end`.
@@ -65,6 +83,6 @@ void say_on_stderr(const char* what, const char* cause) {
 
 void write_line_on_stderr(const char* text, std::size_t length) {
   char line_feed[] = "\n";
-  const iovec parts[] = {{const_cast<char*>(text), length}, {line_feed, 1}};
+  const iovec parts[] = {{const_cast<char*>(text), std::min(length, kLineSize - 1)}, {line_feed, 1}};
   write_whole_line(parts, 2);
 }

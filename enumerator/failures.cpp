@@ -11,7 +11,6 @@
 #include "diagnostics.h"
 #include "exit_status.h"
 #include "output.h"
-#include "signals.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ void gmp_free(void* block, std::size_t) { std::free(block); }
 // write it itself, and the library then aborts the program.
 void on_library_message(const char* message) {
   if (std::strcmp(message, "out of memory") == 0) out_of_memory();
-  SignalsHeld held;
   output_write_whole_lines_at_fatal_end();
   write_line_on_stderr(message, std::strlen(message));
 }
@@ -48,7 +46,6 @@ void install_failure_handlers() {
 }
 
 void out_of_memory() {
-  SignalsHeld held;
   output_write_whole_lines_at_fatal_end();
   say_on_stderr("out of memory");
   _exit(kExitOutOfMemory);

@@ -1,6 +1,5 @@
 // How much memory the program may still take: the machine's memory, what
-// its memory cgroups leave, and the address space its limits allow; and the
-// figures a message gives of it.
+// its memory cgroups leave, and the address space its limits allow.
 #pragma once
 
 #include <string>
@@ -27,10 +26,3 @@ bool memory_would_hold(double bytes, const CgroupFiles& files = CgroupFiles());
 // false. When the address space is short, it is found to the page, in some
 // thirty trials.
 double memory_left(double wanted, const CgroupFiles& files = CgroupFiles());
-
-// Bytes as a message shows them: whole megabytes (10^6) below a gigabyte,
-// gigabytes (10^9) with one decimal from there on, the unit chosen after
-// rounding ("1.0 GB", never "1000 MB"). A need is rounded up and a room
-// down: a need above a room is shown above it.
-enum class Rounding { kUp, kDown };
-std::string in_megabytes_or_gigabytes(double bytes, Rounding rounding);

@@ -35,6 +35,9 @@ std::atomic<std::size_t> written{0};
 // Set while a write is under way: a signal then cannot tell how much of it
 // went out.
 std::atomic<bool> in_flight{false};
+// Set once a write has failed: the program is ending, and nothing more is
+// written, not even by a signal's handler.
+std::atomic<bool> gave_up{false};
 static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free &&
                   std::atomic<bool>::is_always_lock_free,
               "the signal handler reads these atomics");
@@ -67,9 +70,11 @@ void start() {
   }
 }
 
-// Notes where a write of `count` bytes to a regular file ended. When it did
-// not begin where our previous write ended (another holder of the
-// description wrote in between), nothing before its end is surely ours.
+// Notes where a write of `count` bytes to a regular file ended. The end is
+// read, not counted on from the previous one: another holder of the same
+// description can write or seek between two writes of ours. When the write
+// did not begin where our previous one ended, nothing before its end is
+// surely ours.
 void note_file_end(std::size_t count) {
   const off_t end = lseek(kOutputFd, 0, SEEK_CUR);
   if (end < 0 || end - static_cast<off_t>(count) != file_end.load()) own_from.store(end);
@@ -102,7 +107,7 @@ void cut_part_written_row() {
 // How many of the `count` bytes at `bytes` to write to a regular file: all,
 // or within the file-size limit only the whole lines that fit, so that the
 // limit never cuts a row. 0 when not even one fits.
-std::size_t within_size_limit(const char* bytes, std::size_t count) {
+std::size_t bytes_within_size_limit(const char* bytes, std::size_t count) {
   const long long room = room_below_size_limit(kOutputFd);
   if (room < 0 || static_cast<unsigned long long>(room) >= count) return count;
   const void* line_end = room > 0 ? memrchr(bytes, '\n', static_cast<std::size_t>(room)) : nullptr;
@@ -120,7 +125,7 @@ int write_out(std::size_t to, bool wait) {
     const std::size_t from = written.load();
     if (from >= to) return 0;
     const char* bytes = data.load() + from;
-    const std::size_t count = file ? within_size_limit(bytes, to - from) : to - from;
+    const std::size_t count = file ? bytes_within_size_limit(bytes, to - from) : to - from;
     int error = EFBIG;
     if (count > 0) {
       in_flight.store(true);
@@ -152,29 +157,35 @@ int write_to_stream(std::size_t to) {
   return std::fflush(s) == 0 ? 0 : errno;
 }
 
+// Why the part of a row stayed in the file, as the failure's line says it.
+const char* why_part_left() {
+  switch (part_left.load()) {
+    case CutRefusal::kNone:
+      return nullptr;
+    case CutRefusal::kAppend:
+      return "the file is open for append";
+    case CutRefusal::kMoreAfter:
+      return "the file holds more bytes after it";
+    case CutRefusal::kShorter:
+      return "the file was made shorter";
+    case CutRefusal::kOffsetMoved:
+      return "another program moved the file offset";
+    case CutRefusal::kFailed:
+      return std::strerror(cut_error.load());
+  }
+  return nullptr;
+}
+
 // Ends the program after a failed write, with the status kExitWriteError and
 // one line on standard error: the rest of the output is lost, so going on
 // would only hide it. No line when the reader of a pipe has gone (EPIPE): it
-// has what it wanted.
+// has what it wanted. Called with no signal held: the line may wait on a
+// standard error that nobody reads.
 [[noreturn]] void output_failed(int error) {
-  SignalsHeld held;
   if (error != EPIPE) {
     char cause[256];
     std::snprintf(cause, sizeof cause, "%s", std::strerror(error));
-    const char* why = nullptr;
-    switch (part_left.load()) {
-      case CutRefusal::kNone:
-        break;
-      case CutRefusal::kAppend:
-        why = "the file is open for append";
-        break;
-      case CutRefusal::kOthers:
-        why = "the file holds bytes of another writer after it";
-        break;
-      case CutRefusal::kFailed:
-        why = std::strerror(cut_error.load());
-        break;
-    }
+    const char* why = why_part_left();
     if (why != nullptr) {
       const std::size_t length = std::strlen(cause);
       std::snprintf(cause + length, sizeof cause - length, "; the row it cut short stays in the file: %s", why);
@@ -187,13 +198,17 @@ int write_to_stream(std::size_t to) {
 // Writes out the whole lines, then keeps only the line being built, at the
 // front of the buffer.
 void write_committed() {
-  // A signal must not come between a write to a regular file and the count
-  // of what it wrote: the signals are held for that time. Other output may
-  // block on a reader for as long as it likes, so the signals stay free, and
-  // a signal that interrupts a write writes nothing after it.
-  SignalsHeld held(regular_file.load());
   const std::size_t to = committed.load();
-  const int error = stream.load() != nullptr ? write_to_stream(to) : write_out(to, true);
+  int error = 0;
+  {
+    // A signal must not come between a write to a regular file and the count
+    // of what it wrote: the signals are held for that time. Other output may
+    // block on a reader for as long as it likes, so the signals stay free,
+    // and a signal that interrupts a write writes nothing after it.
+    SignalsHeld held(regular_file.load());
+    error = stream.load() != nullptr ? write_to_stream(to) : write_out(to, true);
+    if (error != 0) gave_up.store(true);
+  }
   if (error != 0) output_failed(error);
   const std::size_t rest = used - to;
   // The handler sees committed <= written, nothing to write, until the tail
@@ -263,8 +278,14 @@ void output_to_stream(std::FILE* s) {
   start();
 }
 
+void output_note_own_bytes_on_standard_error(std::size_t count) {
+  if (!regular_file.load() || count == 0) return;
+  const off_t end = lseek(kOutputFd, 0, SEEK_CUR);
+  if (end >= 0 && end - static_cast<off_t>(count) == file_end.load()) file_end.store(end);
+}
+
 void output_write_whole_lines_in_signal_handler() {
-  if (stream.load() != nullptr || in_flight.load()) return;
+  if (stream.load() != nullptr || in_flight.load() || gave_up.load()) return;
   if (!regular_file.load()) {
     const int flags = fcntl(kOutputFd, F_GETFL);
     if (flags < 0 || (flags & O_NONBLOCK) == 0) return;
@@ -273,11 +294,14 @@ void output_write_whole_lines_in_signal_handler() {
 }
 
 void output_write_whole_lines_at_fatal_end() {
-  if (in_flight.load()) return;
+  if (in_flight.load() || gave_up.load()) return;
   const std::size_t to = committed.load(std::memory_order_acquire);
   if (stream.load() != nullptr) {
     write_to_stream(to);
   } else {
+    // As for every write: the signals wait for a regular file only.
+    SignalsHeld held(regular_file.load());
     write_out(to, true);
   }
+  gave_up.store(true);
 }

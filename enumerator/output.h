@@ -13,7 +13,8 @@
 // up. To a regular file under a file-size limit (ulimit -f), only the whole
 // lines that fit are written. When a write to a regular file fails part way
 // through a row all the same (a full disk), the part written is cut from the
-// file again, unless another writer may have written after it.
+// file again, unless another writer may have written after it. Once a write
+// has failed, nothing more is written.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,12 @@ void output_release();
 // goes where it was meant for first. A stream is never written from a signal
 // handler.
 void output_to_stream(std::FILE* stream);
+
+// Counts `count` bytes of a line that the program has just written on
+// standard error. Where standard error shares standard output's file
+// description (>file 2>&1), the line lies right after the rows written so
+// far: it is the program's own, so a later cut of a row cut short goes on.
+void output_note_own_bytes_on_standard_error(std::size_t count);
 
 // Writes the whole lines that wait in the buffer, from a stop signal's
 // handler. Only async-signal-safe calls. A regular file is written as usual;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 bool is_regular_file(int fd) {
@@ -29,20 +28,17 @@ long long room_below_size_limit(int fd) {
   return place >= most ? 0 : static_cast<long long>(most - place);
 }
 
-bool file_system_holds(int fd, std::size_t count) {
-  struct statfs fs {};
-  if (fstatfs(fd, &fs) != 0 || fs.f_bsize <= 0) return false;
-  const auto block = static_cast<unsigned long long>(fs.f_bsize);
-  return static_cast<unsigned long long>(fs.f_bavail) > count / block + 1;
-}
-
 CutRefusal cut_own_tail(int fd, off_t from, off_t own_from, off_t end) {
   const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0) return CutRefusal::kOthers;
+  if (flags < 0) return CutRefusal::kFailed;
   if ((flags & O_APPEND) != 0) return CutRefusal::kAppend;
   struct stat st {};
-  if (from < own_from || fstat(fd, &st) != 0 || st.st_size != end || lseek(fd, 0, SEEK_CUR) != end)
-    return CutRefusal::kOthers;
+  if (fstat(fd, &st) != 0) return CutRefusal::kFailed;
+  if (st.st_size > end) return CutRefusal::kMoreAfter;
+  if (st.st_size < end) return CutRefusal::kShorter;
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return CutRefusal::kFailed;
+  if (at != end || from < own_from) return CutRefusal::kOffsetMoved;
   if (ftruncate(fd, from) != 0) return CutRefusal::kFailed;
   lseek(fd, from, SEEK_SET);
   return CutRefusal::kNone;

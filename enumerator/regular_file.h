@@ -1,12 +1,10 @@
 // Writes to a regular file at its limits: how much more the file-size limit
-// lets a write add, whether the file system surely has room, and cutting
-// again the bytes of ours that a failed write left. Only direct system calls,
-// no lock or buffer of the C library, so that a signal handler may call them.
+// lets a write add, and cutting again the bytes of ours that a failed write
+// left. Only direct system calls, no lock or buffer of the C library, so that
+// a signal handler may call them.
 #pragma once
 
 #include <sys/types.h>
-
-#include <cstddef>
 
 bool is_regular_file(int fd);
 
@@ -15,16 +13,14 @@ bool is_regular_file(int fd);
 // (ulimit -f) refuses it; -1 when no limit is set.
 long long room_below_size_limit(int fd);
 
-// Whether the file system of `fd` surely holds `count` more bytes: what it
-// has free for everyone less a block of slack. False when it cannot tell.
-bool file_system_holds(int fd, std::size_t count);
-
 // Why bytes of ours were left in a file.
 enum class CutRefusal {
-  kNone,    // cut
-  kAppend,  // the description is open for append: others may write after us at any time
-  kOthers,  // the file holds bytes of another writer after them, or its offset has moved
-  kFailed,  // ftruncate failed; errno says why
+  kNone,         // cut
+  kAppend,       // the description is open for append: others may write after us at any time
+  kMoreAfter,    // the file goes on after them (another writer, or 1<> onto a longer file)
+  kShorter,      // the file no longer reaches their end: something made it shorter
+  kOffsetMoved,  // another holder of the description wrote or sought since our writes began
+  kFailed,       // a call to check or to cut failed; errno says why
 };
 
 // Cuts the regular file `fd` back to `from`, where [own_from, end) are bytes

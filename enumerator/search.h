@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 using NTL::Vec;
 using NTL::ZZ;
@@ -114,5 +115,11 @@ void reduce_fraction();
 // one line on standard error naming what length n needs and what the memory
 // limits leave, when they would not fit in the memory the program may use.
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n);
+// Bytes as that line shows them: whole megabytes (10^6) below a gigabyte,
+// gigabytes (10^9) with one decimal from there on, the unit chosen after
+// rounding ("1.0 GB", never "1000 MB"). A need is rounded up and a room
+// down: a need above a room is shown above it.
+enum class Rounding { kUp, kDown };
+std::string in_megabytes_or_gigabytes(double bytes, Rounding rounding);
 // Empties every vector of the search state, giving their memory back.
 void release_search_vectors();

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -69,6 +73,26 @@ constexpr double kOtherBytes = 16 + 46 + 128;
 constexpr double kMargin = 1.25;
 
 }  // namespace
+
+std::string in_megabytes_or_gigabytes(double bytes, Rounding rounding) {
+  // In whole bytes first, so that the rest is exact integer arithmetic. No
+  // figure comes near the 10^18 bytes kept.
+  const auto whole = static_cast<std::uint64_t>(
+      std::clamp(rounding == Rounding::kUp ? std::ceil(bytes) : std::floor(bytes), 0.0, 1e18));
+  const auto in_units = [whole, rounding](std::uint64_t unit) {
+    return rounding == Rounding::kUp ? (whole + unit - 1) / unit : whole / unit;
+  };
+  char text[32];
+  const std::uint64_t megabytes = in_units(1000000);
+  if (megabytes < 1000) {
+    std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(megabytes));
+  } else {
+    const std::uint64_t tenths = in_units(100000000);
+    std::snprintf(text, sizeof text, "%llu.%llu GB", static_cast<unsigned long long>(tenths / 10),
+                  static_cast<unsigned long long>(tenths % 10));
+  }
+  return text;
+}
 
 bool size_search_vectors(std::initializer_list<Vec<ZZ>*> vectors, long n) {
   // A length the memory cannot hold is refused before it is tried: the

@@ -125,4 +125,59 @@ TEST_F(Failures, LibraryErrorWritesTheWholeRowsBeforeTheAbort) {
   EXPECT_EQ(written.substr(expected_rows().size()), "division by zero\n");
 }
 
+// The library's message is a line like any other on standard error: at most
+// 512 bytes with its line feed.
+TEST_F(Failures, ALongLibraryMessageIsCutToALine) {
+  const std::string message(600, 'm');
+  EXPECT_EXIT(
+      {
+        write_to_file(path_);
+        install_failure_handlers();
+        NTL::TerminalError(message.c_str());
+      },
+      ::testing::KilledBySignal(SIGABRT), "^" + message.substr(0, 511) + "\n$");
+}
+
+// The line of a fatal end waits on a standard error that nobody reads (a
+// full pipe whose reader never reads) with no signal held: SIGALRM, whose
+// default action ends the process, still ends it there. The whole rows to the
+// file are written before.
+TEST_F(Failures, TheLineWaitsOnAFullPipeWithNoSignalHeld) {
+  const struct {
+    const char* what;
+    void (*fail)();
+  } cases[] = {
+      {"out of memory", [] { NTL::MemoryError(); }},
+      {"another error of the library", [] { NTL::TerminalError("division by zero"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          write_to_file(path_);
+          install_failure_handlers();
+          write_rows_then_part_of_one();
+          int ends[2];
+          if (pipe(ends) != 0) std::_Exit(3);
+          fcntl(ends[1], F_SETFL, O_NONBLOCK);
+          const std::string block(4096, 'f');
+          while (write(ends[1], block.data(), block.size()) > 0) {
+          }
+          fcntl(ends[1], F_SETFL, 0);
+          dup2(ends[1], 2);
+          // Should a held signal never come, a watchdog ends the wait.
+          const pid_t self = getpid();
+          if (fork() == 0) {
+            for (int i = 0; i < 200 && getppid() == self; ++i) usleep(100000);
+            if (getppid() == self) kill(self, SIGKILL);
+            std::_Exit(0);
+          }
+          alarm(1);
+          c.fail();
+        },
+        ::testing::KilledBySignal(SIGALRM), "");
+    expect_whole_rows(path_);
+  }
+}
+
 }  // namespace

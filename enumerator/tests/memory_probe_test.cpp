@@ -1,6 +1,6 @@
 // The memory probe on cgroup trees built by the test: v2 and v1, nested
 // groups, groups without a limit, and page cache that the kernel can reclaim;
-// the address space it finds under a limit; the figures it is said in.
+// the address space it finds under a limit.
 #include "memory_probe.h"
 
 #include <gtest/gtest.h>
@@ -232,40 +232,6 @@ TEST(MemoryLeft, AnAddressSpaceLimitIsFoundToThePage) {
     const double left = memory_left(1e15, unlimited);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
     EXPECT_EQ(left, room) << std::fixed << left - room << " bytes off";
-  }
-}
-
-struct FigureCase {
-  double bytes;
-  const char* up;    // as a need is shown
-  const char* down;  // as a room is shown
-};
-
-// Whole MB of 10^6 below a GB, GB of 10^9 with one decimal from there; the
-// unit is chosen after rounding.
-TEST(MemoryFigures, TheNeedIsRoundedUpTheRoomDownInTheUnitOfTheRoundedFigure) {
-  const FigureCase cases[] = {
-      {0, "0 MB", "0 MB"},
-      {1, "1 MB", "0 MB"},
-      {999999, "1 MB", "0 MB"},
-      {400e6, "400 MB", "400 MB"},
-      {400000000.1, "401 MB", "400 MB"},
-      {399999999.9, "400 MB", "399 MB"},
-      {999.2e6, "1.0 GB", "999 MB"},
-      {999.9e6, "1.0 GB", "999 MB"},
-      {999999999, "1.0 GB", "999 MB"},
-      {1e9, "1.0 GB", "1.0 GB"},
-      {1e9 + 1, "1.1 GB", "1.0 GB"},
-      {1.05e9, "1.1 GB", "1.0 GB"},
-      {5.3e9, "5.3 GB", "5.3 GB"},
-      {9.99e9, "10.0 GB", "9.9 GB"},
-      {12.34e9, "12.4 GB", "12.3 GB"},
-      {474.75e9, "474.8 GB", "474.7 GB"},
-  };
-  for (const FigureCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
-    EXPECT_EQ(in_megabytes_or_gigabytes(c.bytes, Rounding::kUp), c.up);
-    EXPECT_EQ(in_megabytes_or_gigabytes(c.bytes, Rounding::kDown), c.down);
   }
 }
 

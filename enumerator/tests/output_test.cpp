@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -26,10 +27,12 @@ int ftruncate_error = 0;
 // in turn, then ENOSPC; empty: writes go through untouched.
 std::vector<std::size_t> disk_takes;
 std::size_t write_calls = 0;
-// Another writer: before write number `other_before` of ours (1 for the
-// first), it writes `kOther` through `other_fd`.
+// Another program: before write number `other_before` of ours (1 for the
+// first), it writes `kOther` through `other_fd`, or cuts the file to
+// `shorten_to` bytes.
 std::size_t other_before = 0;
 int other_fd = -1;
+off_t shorten_to = -1;
 const std::string kOther = "OTHER\n";
 
 }  // namespace
@@ -47,7 +50,8 @@ extern "C" int ftruncate(int fd, off_t length) {
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
   if (fd != 1 || disk_takes.empty()) return syscall(SYS_write, fd, bytes, count);
   ++write_calls;
-  if (write_calls == other_before) syscall(SYS_write, other_fd, kOther.data(), kOther.size());
+  if (write_calls == other_before && shorten_to >= 0) syscall(SYS_ftruncate, fd, shorten_to);
+  if (write_calls == other_before && other_fd >= 0) syscall(SYS_write, other_fd, kOther.data(), kOther.size());
   const std::size_t takes = write_calls <= disk_takes.size() ? disk_takes[write_calls - 1] : 0;
   if (takes == 0) {
     errno = ENOSPC;
@@ -70,7 +74,7 @@ void write_three_lines() {
   output_flush();
 }
 
-enum class Other { kNone, kOwnAppend, kSameDescription };
+enum class Other { kNone, kOwnAppend, kSameDescription, kShortens };
 
 struct Case {
   const char* what;
@@ -107,6 +111,7 @@ TEST_P(OutputToAFullFile, EndsOnAWholeRowOrSaysWhyNot) {
     close(fd);
     if (c.other == Other::kOwnAppend) other_fd = open(name, O_WRONLY | O_APPEND);
     if (c.other == Other::kSameDescription) other_fd = 1;
+    if (c.other == Other::kShortens) shorten_to = 100;
     other_before = c.other == Other::kNone ? 0 : 2;
     ftruncate_error = c.cut_error;
     if (c.size_limit != 0) {
@@ -161,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
              Other::kOwnAppend,
              0,
              0,
-             "No space left on device; the row it cut short stays in the file: the file holds bytes of another "
-             "writer after it",
+             "No space left on device; the row it cut short stays in the file: the file holds more bytes after it",
              kFirst + kSecond + kCs + kOther},
         // 1<>file on a longer file: the file goes on after our bytes.
         Case{"TheFileGoesOnAfterIt",
@@ -172,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
              Other::kNone,
              0,
              0,
-             "No space left on device; the row it cut short stays in the file: the file holds bytes of another "
-             "writer after it",
+             "No space left on device; the row it cut short stays in the file: the file holds more bytes after it",
              kFirst + kSecond + kCs + std::string(750, 'x')},
         // Another holder of our description writes between two parts of the
         // row; our second part still ends the file.
@@ -184,9 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
              Other::kSameDescription,
              0,
              0,
-             "No space left on device; the row it cut short stays in the file: the file holds bytes of another "
-             "writer after it",
+             "No space left on device; the row it cut short stays in the file: another program moved the file "
+             "offset",
              kFirst + kSecond + kCs + kOther + std::string(10, 'c')},
+        // Another program cuts the file inside our part before our next
+        // write, which fails.
+        Case{"AnotherProgramMadeItShorter",
+             "",
+             O_TRUNC,
+             {250},
+             Other::kShortens,
+             0,
+             0,
+             "No space left on device; the row it cut short stays in the file: the file was made shorter",
+             kFirst},
         // Under a file-size limit of 300 bytes, the third line is not begun:
         // there is nothing to cut (a cut would fail here, and say so).
         Case{"FileSizeLimitWholeLinesOnly",
@@ -202,6 +216,40 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FileSizeLimitOneShortOfALineEnd", "", O_TRUNC, {}, Other::kNone, EPERM, 199, "File too large", kFirst},
         Case{"FileSizeLimitAtALineEnd", "", O_TRUNC, {}, Other::kNone, EPERM, 200, "File too large", kFirst + kSecond}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+// To a regular file, whole lines wait in the buffer until it fills. A line
+// half built at that moment is moved to the front and finished there: the
+// file holds every byte in order.
+TEST(OutputToAFile, ALineHalfBuiltWhenTheBufferIsWrittenKeepsItsStart) {
+  char name[] = "/tmp/output-test-XXXXXX";
+  close(mkstemp(name));
+  std::string lines;
+  for (int i = 0; i < 650; ++i) lines += std::string(99, 'a' + i % 26) + "\n";  // 65,000 bytes
+  const std::string start = "half ", rest(1000, 'r');
+  const auto run = [&] {
+    const int fd = open(name, O_WRONLY | O_TRUNC);
+    dup2(fd, 1);
+    close(fd);
+    output_to_stream(nullptr);
+    for (std::size_t at = 0; at < lines.size(); at += 100) {
+      output_append(lines.data() + at, 99);
+      output_line_end();
+    }
+    output_append(start.data(), start.size());
+    // 1,000 bytes more do not fit the 65,536 of the buffer: its 65,000
+    // bytes of whole lines are written first.
+    output_append(rest.data(), rest.size());
+    output_line_end();
+    output_flush();
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^$");
+  const std::string written = read_file(name), expected = lines + start + rest + "\n";
+  const auto diff = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(diff.first == written.end() && diff.second == expected.end())
+      << "first difference at byte " << (diff.first - written.begin());
+  unlink(name);
+}
 
 // A stream that takes nothing: each write fails as a file past its size
 // limit does.

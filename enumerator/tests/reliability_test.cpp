@@ -9,6 +9,7 @@
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ struct Launch {
   std::string argv0 = {};                     // the name it is started under (exec -a); empty: its path
   bool keep_out_writer = false;               // the test keeps a copy of the output pipe's write end
   bool traced = false;                        // stops at its start for the test's ptrace
+  int err_fd = -1;                            // standard error onto this descriptor, not the error file
+  std::string written_first = {};             // written through the output's description before the
+                                              // program starts: { printf ...; exec program; } >file
 };
 
 std::string temp_path(const char* stem) {
@@ -123,7 +127,11 @@ Child launch(const Launch& l, const std::string& err_path) {
         break;
     }
     close(in_file);
-    move_to(open(err_path.c_str(), O_WRONLY | (l.errors_appended ? O_APPEND : O_TRUNC)), 2);
+    if (l.err_fd >= 0) {
+      dup2(l.err_fd, 2);
+    } else {
+      move_to(open(err_path.c_str(), O_WRONLY | (l.errors_appended ? O_APPEND : O_TRUNC)), 2);
+    }
     switch (l.out) {
       case Out::kPipe:
       case Out::kNonBlockingPipe:
@@ -141,6 +149,10 @@ Child launch(const Launch& l, const std::string& err_path) {
         break;
     }
     if (l.errors_to_out) dup2(1, 2);
+    if (!l.written_first.empty() &&
+        write(1, l.written_first.data(), l.written_first.size()) != static_cast<ssize_t>(l.written_first.size())) {
+      _exit(126);
+    }
     if (l.ignore_sigpipe) std::signal(SIGPIPE, SIG_IGN);
     for (int sig : l.ignored_signals) std::signal(sig, SIG_IGN);
     for (const std::string& variable : l.environment) putenv(const_cast<char*>(variable.c_str()));
@@ -1373,7 +1385,11 @@ TEST(WriteErrors, AFullDiskKeepsWholeRowsAndEveryByteOfOthers) {
   const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
   const std::string nospace = std::strerror(ENOSPC);
   const std::string line = "tarvosk: cannot write standard output: " + nospace + "\n";
-  const std::string earlier = "what another program wrote\n";
+  // The disk takes 65,536 bytes of the file. Appended after the earlier
+  // text, the listing is made to fill it inside a row: a byte is added to
+  // that text while the last byte that fits would end a row.
+  std::string earlier = "what another program wrote\n";
+  while (normal[65536 - earlier.size() - 1] == '\n') earlier.insert(0, "x");
   struct Case {
     const char* what;
     bool append;
@@ -1400,19 +1416,16 @@ TEST(WriteErrors, AFullDiskKeepsWholeRowsAndEveryByteOfOthers) {
         text.compare(text.size() - line.size(), line.size(), line) == 0) {
       text.erase(text.size() - line.size());
     }
-    EXPECT_GT(text.size(), 60000u) << "rows are missing";
-    EXPECT_EQ(normal.compare(0, text.size(), text), 0) << "not a prefix of the normal output";
-    if (!c.errors_to_out) {
-      // Opened for append, the part of a row that went out stays, and the
-      // line says so; otherwise it is cut.
-      const bool whole = text.back() == '\n';
-      EXPECT_TRUE(whole || c.append) << "the output ends inside a row";
-      EXPECT_EQ(read_file(files.err),
-                whole ? line
-                      : "tarvosk: cannot write standard output: " + nospace +
-                            "; the row it cut short stays in the file: the file is open for append\n");
+    if (c.append) {
+      // Opened for append, the part of the row that went out stays, and the
+      // line says so.
+      EXPECT_EQ(first_difference(normal.substr(0, 65536 - earlier.size()), text), "");
+      EXPECT_EQ(read_file(files.err), "tarvosk: cannot write standard output: " + nospace +
+                                          "; the row it cut short stays in the file: the file is open for append\n");
     } else {
-      EXPECT_EQ(text.back(), '\n') << "the output ends inside a line";
+      // Otherwise it is cut: the rows that fit in whole.
+      EXPECT_EQ(first_difference(whole_lines_within(normal, 65536), text), "");
+      EXPECT_EQ(read_file(files.err), c.errors_to_out ? "" : line);
     }
   }
   // Standard error appended to a file whose last page has 6 bytes left, on
@@ -1431,71 +1444,81 @@ TEST(WriteErrors, AFullDiskKeepsWholeRowsAndEveryByteOfOthers) {
   rmdir(disk.c_str());
 }
 
-// The signals a process holds, as /proc shows them.
-sigset_t held_signals(pid_t pid) {
+// The signals a process holds, as /proc shows them: bit sig-1 for each.
+unsigned long long held_signals(pid_t pid) {
   std::istringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
-  sigset_t held;
-  sigemptyset(&held);
   for (std::string line; std::getline(status, line);) {
-    if (line.compare(0, 7, "SigBlk:") != 0) continue;
-    const unsigned long long bits = std::stoull(line.substr(7), nullptr, 16);
-    for (int sig = 1; sig <= 64; ++sig) {
-      if ((bits >> (sig - 1)) & 1) sigaddset(&held, sig);
-    }
+    if (line.compare(0, 7, "SigBlk:") == 0) return std::stoull(line.substr(7), nullptr, 16);
   }
-  return held;
+  return 0;
 }
+
+bool holds(unsigned long long held, int sig) { return ((held >> (sig - 1)) & 1) != 0; }
 
 // Every signal whose default action ends a process and that can be held
 // (signal(7)), but those a fault raises: each must wait for a write to a
-// file, since the kernel ends that write early, mid-row, when one comes.
+// file, since the kernel ends that write early, mid-row, when one comes. The
+// real-time ones include 32 and 33, which the C library keeps for itself.
 std::vector<int> ending_signals() {
   std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
                               SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  for (int sig = 32; sig <= 64; ++sig) signals.push_back(sig);
   return signals;
 }
 
-// The program is stopped at each write to its output file, where the test
-// reads which signals it holds; at the first write of rows SIGUSR1 is sent,
-// and the program dies by it once the write is done, on a row boundary.
+// The program is stopped at each write to its output file, and at each write
+// to its error file (a refused length says so there), where the test reads
+// which signals it holds; at the first write of rows a signal is sent, and
+// the program dies by it once the write is done, on a row boundary.
 TEST(StopSignals, EveryEndingSignalWaitsForAWriteToAFile) {
-  const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
-  const RunFiles files;
-  Launch l{TARVOSK_PATH, kListN6, Out::kFile};
-  l.out_path = files.out;
-  l.traced = true;
-  const Child child = launch(l, files.err);
-  int wstatus = 0;
-  ASSERT_EQ(waitpid(child.pid, &wstatus, 0), child.pid);
-  if (!WIFSTOPPED(wstatus)) {
-    wait_for(child);
-    GTEST_SKIP() << "this machine does not let a test trace its child";
-  }
-  ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  int writes = 0;
-  for (;;) {
-    ASSERT_EQ(ptrace(PTRACE_SYSCALL, child.pid, nullptr, nullptr), 0);
+  // n = 2*10^9 needs about a terabyte, refused on any machine; then n = 6.
+  const std::string input = "2\n0\n1\n2000000000\n6\n1\n1\n0\n0\n0\n";
+  const std::string normal = run_program(TARVOSK_PATH, input).output;
+  for (int sent : {SIGUSR1, 33}) {
+    SCOPED_TRACE("signal " + std::to_string(sent));
+    const RunFiles files;
+    Launch l{TARVOSK_PATH, input, Out::kFile};
+    l.out_path = files.out;
+    l.traced = true;
+    const Child child = launch(l, files.err);
+    int wstatus = 0;
     ASSERT_EQ(waitpid(child.pid, &wstatus, 0), child.pid);
-    ASSERT_TRUE(WIFSTOPPED(wstatus)) << "the program ended before its rows, wait status " << wstatus;
-    if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) continue;
-    __ptrace_syscall_info call{};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call) <= 0) continue;
-    if (call.op != PTRACE_SYSCALL_INFO_ENTRY || call.entry.nr != SYS_write || call.entry.args[0] != 1) continue;
-    ++writes;
-    const sigset_t held = held_signals(child.pid);
-    for (int sig : ending_signals()) EXPECT_TRUE(sigismember(&held, sig)) << "write " << writes << ": signal " << sig;
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGCHLD, SIGTSTP}) EXPECT_FALSE(sigismember(&held, sig)) << sig;
-    if (call.entry.args[2] >= 4096) break;  // rows, not a question
+    if (!WIFSTOPPED(wstatus)) {
+      wait_for(child);
+      GTEST_SKIP() << "this machine does not let a test trace its child";
+    }
+    ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int writes = 0, error_writes = 0;
+    for (;;) {
+      ASSERT_EQ(ptrace(PTRACE_SYSCALL, child.pid, nullptr, nullptr), 0);
+      ASSERT_EQ(waitpid(child.pid, &wstatus, 0), child.pid);
+      ASSERT_TRUE(WIFSTOPPED(wstatus)) << "the program ended before its rows, wait status " << wstatus;
+      if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) continue;
+      __ptrace_syscall_info call{};
+      if (ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call) <= 0) continue;
+      if (call.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+      const bool write_call = call.entry.nr == SYS_write || call.entry.nr == SYS_writev;
+      if (!write_call || (call.entry.args[0] != 1 && call.entry.args[0] != 2)) continue;
+      ++(call.entry.args[0] == 1 ? writes : error_writes);
+      const unsigned long long held = held_signals(child.pid);
+      for (int sig : ending_signals()) {
+        EXPECT_TRUE(holds(held, sig)) << "write " << writes << " to " << call.entry.args[0] << ": signal " << sig;
+      }
+      for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGCHLD, SIGTSTP}) {
+        EXPECT_FALSE(holds(held, sig)) << sig;
+      }
+      if (call.entry.nr == SYS_write && call.entry.args[0] == 1 && call.entry.args[2] >= 4096) break;  // rows
+    }
+    EXPECT_EQ(error_writes, 1) << "the refusal's line";
+    kill(child.pid, sent);
+    ptrace(PTRACE_DETACH, child.pid, nullptr, nullptr);
+    wstatus = wait_for(child);
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == sent) << "wait status " << wstatus;
+    const std::string text = read_file(files.out);
+    EXPECT_GT(text.size(), 4096u);
+    EXPECT_EQ(text.back(), '\n') << "the output ends inside a row";
+    EXPECT_EQ(normal.compare(0, text.size(), text), 0) << "not a prefix of the normal output";
   }
-  kill(child.pid, SIGUSR1);
-  ptrace(PTRACE_DETACH, child.pid, nullptr, nullptr);
-  wstatus = wait_for(child);
-  EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGUSR1) << "wait status " << wstatus;
-  const std::string text = read_file(files.out);
-  EXPECT_GT(text.size(), 4096u);
-  EXPECT_EQ(text.back(), '\n') << "the output ends inside a row";
-  EXPECT_EQ(normal.compare(0, text.size(), text), 0) << "not a prefix of the normal output";
 }
 
 // A non-blocking output pipe that is full, whose O_NONBLOCK the other holder
@@ -1532,6 +1555,167 @@ TEST(ReadErrors, ALineLongerThanItsRoomIsCutAndStillEndsTheLine) {
     const std::string whole = name + ": cannot read standard input: " + std::strerror(EISDIR);
     EXPECT_EQ(read_file(files.err), whole.substr(0, 511) + "\n");
   }
+}
+
+// A pipe that is full and whose reader never reads: its write end, blocking,
+// for a child's standard error. The test keeps the read end open.
+struct FullPipe {
+  int read_end = -1, write_end = -1;
+  FullPipe() {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe");
+    read_end = ends[0];
+    write_end = ends[1];
+    fcntl(write_end, F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (write(write_end, block.data(), block.size()) > 0) {
+    }
+    fcntl(write_end, F_SETFL, 0);
+  }
+  ~FullPipe() {
+    close(read_end);
+    close(write_end);
+  }
+};
+
+// Standard output fails, and the line that says so waits on a standard error
+// that nobody reads: a signal still ends the program at once. No signal is
+// held for a write that may never end.
+TEST(StopSignals, EndTheProgramWhileItsFailureLineWaitsOnAPipeNobodyReads) {
+  struct Case {
+    const char* what;
+    const char* program;
+    std::string input;
+    Out out;
+    rlim_t file_size;  // Out::kFile: the file-size limit that fails its write
+    int sig;
+  } cases[] = {
+      {"tarvosk >/dev/full, SIGTERM", TARVOSK_PATH, kListN6, Out::kDevFull, 0, SIGTERM},
+      {"tarvosk >/dev/full, SIGINT", TARVOSK_PATH, kListN6, Out::kDevFull, 0, SIGINT},
+      {"tarvosk >/dev/full, SIGHUP", TARVOSK_PATH, kListN6, Out::kDevFull, 0, SIGHUP},
+      {"tarvosk >/dev/full, SIGUSR1", TARVOSK_PATH, kListN6, Out::kDevFull, 0, SIGUSR1},
+      {"brelmit >/dev/full, SIGTERM", BRELMIT_PATH, kMinimal7of15, Out::kDevFull, 0, SIGTERM},
+      // A regular file whose write fails at the file-size limit.
+      {"tarvosk >file, ulimit -f 4, SIGTERM", TARVOSK_PATH, kListN6, Out::kFile, 4096, SIGTERM},
+      {"brelmit >file, ulimit -f 4, SIGUSR2", BRELMIT_PATH, kMinimalListN6, Out::kFile, 4096, SIGUSR2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunFiles files;
+    const FullPipe errors;
+    Launch l{c.program, c.input, c.out};
+    l.out_path = files.out;
+    l.file_size = c.file_size;
+    l.err_fd = errors.write_end;
+    const Child child = launch(l, files.err);
+    // Its input a file and its output failed, it can only sleep in its
+    // write to standard error.
+    EXPECT_TRUE(wait_until([&] { return process_state(child.pid) == 'S'; }))
+        << "the program never waited on its standard error";
+    kill(child.pid, c.sig);
+    const int wstatus = wait_for(child);
+    ASSERT_NE(wstatus, -1) << "the signal did not end the program";
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == c.sig) << "wait status " << wstatus;
+  }
+}
+
+// With >file 2>&1, the line of a refused length lies among the program's own
+// bytes: a full disk right after it still leaves the file on a whole line or
+// a whole prompt. Here the disk fills inside the prompt that asks n again.
+TEST(WriteErrors, TheProgramsOwnLineInTheSameFileIsNoOtherWriter) {
+  const std::string disk = mount_small_file_system("size=8k");
+  if (disk.empty()) GTEST_SKIP() << "mounting a file system of 8 KiB needs CAP_SYS_ADMIN, which this machine denies";
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const std::string n_prompt = fragments.at("t23");  // " \n \n \t Number of unknowns,  n ? : \t"
+  // n = 2*10^9 needs about a terabyte, refused on any machine; then n = 6.
+  const std::string input = "2\n0\n1\n2000000000\n6\n1\n1\n0\n0\n0\n";
+  // Where that prompt begins in a run with room, after a text of another
+  // program written first through the same description.
+  const RunFiles files;
+  Launch l{TARVOSK_PATH, input, Out::kFile};
+  l.out_path = files.out;
+  l.errors_to_out = true;
+  ASSERT_EQ(exit_status(wait_for(launch(l, files.err))), 1);
+  const std::string full = read_file(files.out);
+  const std::size_t refusal = full.find("tarvosk: length 2000000000 needs about ");
+  ASSERT_NE(refusal, std::string::npos) << "the length was not refused";
+  const std::size_t prompt = full.find(n_prompt, refusal);
+  ASSERT_NE(prompt, std::string::npos);
+  const std::string out = disk + "/out";
+  // The disk is full once the file has 8,192 bytes: the other program's
+  // text is as long as puts that point 10 bytes into the prompt, after its
+  // two line ends, or on its last byte.
+  for (std::size_t fill : {prompt + 10, prompt + n_prompt.size() - 1}) {
+    SCOPED_TRACE("the disk fills at byte " + std::to_string(fill) + " of the output");
+    std::ofstream{out};
+    l.out_path = out;
+    l.written_first = std::string(8192 - fill, 'x');
+    const int wstatus = wait_for(launch(l, files.err));
+    EXPECT_EQ(exit_status(wstatus), kWriteError) << "wait status " << wstatus;
+    EXPECT_EQ(first_difference(l.written_first + full.substr(0, prompt + 4), read_file(out)), "");
+    unlink(out.c_str());
+  }
+  umount(disk.c_str());
+  rmdir(disk.c_str());
+}
+
+// A small ext2 file system with 4 KiB blocks, which cannot reserve room
+// (fallocate), mounted from an image where only this test process and its
+// children see it; empty when this machine does not allow it.
+std::string mount_ext2_image(const std::string& image) {
+  if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "";
+  char dir[] = "/tmp/reliability-ext2-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return "";
+  if (truncate(image.c_str(), 512 * 1024) != 0 ||
+      std::system(("mkfs.ext2 -q -F -m 0 -b 4096 " + image + " >/dev/null 2>&1").c_str()) != 0 ||
+      std::system(("mount -o loop " + image + " " + dir + " >/dev/null 2>&1").c_str()) != 0) {
+    rmdir(dir);
+    return "";
+  }
+  return dir;
+}
+
+// Where the file system cannot reserve room, a part of the failure's line
+// that went in is cut again: at every level to which other files fill the
+// disk, >file 2>&1 ends on a whole row, or on the whole line after them.
+TEST(WriteErrors, OnAFileSystemThatCannotReserveRoomTheLineIsWholeOrAbsent) {
+  const std::string image = temp_path("reliability-ext2");
+  const std::string disk = mount_ext2_image(image);
+  if (disk.empty()) {
+    unlink(image.c_str());
+    GTEST_SKIP() << "mounting an ext2 image needs mkfs.ext2, a loop device and CAP_SYS_ADMIN";
+  }
+  const std::string normal = run_program(TARVOSK_PATH, kListN6).output;
+  const std::string line = "tarvosk: cannot write standard output: " + std::string(std::strerror(ENOSPC)) + "\n";
+  const std::string out = disk + "/out", pad = disk + "/pad";
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(disk.c_str(), &fs), 0);
+  const long free_blocks = static_cast<long>(fs.f_bavail), listing_blocks = static_cast<long>(normal.size() / 4096);
+  int ended_inside_a_block = 0;
+  for (long blocks = std::max(0L, free_blocks - listing_blocks); blocks < free_blocks; ++blocks) {
+    SCOPED_TRACE(std::to_string(blocks) + " blocks of padding");
+    std::ofstream(pad, std::ios::binary) << std::string(static_cast<std::size_t>(blocks) * 4096, 'p');
+    std::ofstream{out};
+    const RunFiles files;
+    Launch l{TARVOSK_PATH, kListN6, Out::kFile};
+    l.out_path = out;
+    l.errors_to_out = true;
+    const int wstatus = wait_for(launch(l, files.err));
+    EXPECT_EQ(exit_status(wstatus), kWriteError) << "wait status " << wstatus;
+    std::string text = read_file(out);
+    unlink(out.c_str());
+    unlink(pad.c_str());
+    if (text.size() % 4096 != 0) ++ended_inside_a_block;
+    if (text.size() >= line.size() && text.compare(text.size() - line.size(), line.size(), line) == 0) {
+      text.erase(text.size() - line.size());
+    }
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "the file ends inside a line";
+    EXPECT_EQ(normal.compare(0, text.size(), text), 0) << "not a prefix of the normal output";
+  }
+  EXPECT_GT(ended_inside_a_block, 0);
+  umount(disk.c_str());
+  rmdir(disk.c_str());
+  unlink(image.c_str());
 }
 
 }  // namespace
