@@ -172,6 +172,11 @@ TEST_F(Failures, TheLineWaitsOnAFullPipeWithNoSignalHeld) {
             if (getppid() == self) kill(self, SIGKILL);
             std::_Exit(0);
           }
+          sigset_t alarm_only;
+          sigemptyset(&alarm_only);
+          sigaddset(&alarm_only, SIGALRM);
+          sigprocmask(SIG_UNBLOCK, &alarm_only, nullptr);
+          std::signal(SIGALRM, SIG_DFL);
           alarm(1);
           c.fail();
         },

@@ -1666,9 +1666,12 @@ std::string mount_ext2_image(const std::string& image) {
   if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "";
   char dir[] = "/tmp/reliability-ext2-XXXXXX";
   if (mkdtemp(dir) == nullptr) return "";
-  if (truncate(image.c_str(), 512 * 1024) != 0 ||
-      std::system(("mkfs.ext2 -q -F -m 0 -b 4096 " + image + " >/dev/null 2>&1").c_str()) != 0 ||
-      std::system(("mount -o loop " + image + " " + dir + " >/dev/null 2>&1").c_str()) != 0) {
+  // The tools may lie outside a user's PATH.
+  const auto run = [](const std::string& command) {
+    return std::system(("PATH=$PATH:/sbin:/usr/sbin " + command + " >/dev/null 2>&1").c_str()) == 0;
+  };
+  if (truncate(image.c_str(), 512 * 1024) != 0 || !run("mkfs.ext2 -q -F -m 0 -b 4096 " + image) ||
+      !run("mount -o loop " + image + " " + dir)) {
     rmdir(dir);
     return "";
   }
