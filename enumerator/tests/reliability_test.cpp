@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -178,13 +179,11 @@ Child launch(const Launch& l, const std::string& err_path) {
 }
 
 // Waits for the child to end, killing it when it takes beyond all patience.
-// Returns the wait status, or -1 when it had to be killed; `usage`, when
-// given, receives what the child used.
-int wait_for(const Child& child, rusage* usage = nullptr) {
+// Returns the wait status, or -1 when it had to be killed.
+int wait_for(const Child& child) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int wstatus = 0;
-  rusage unused{};
-  while (wait4(child.pid, &wstatus, WNOHANG, usage != nullptr ? usage : &unused) == 0) {
+  while (waitpid(child.pid, &wstatus, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child.pid, SIGKILL);
       waitpid(child.pid, &wstatus, 0);
@@ -327,6 +326,28 @@ char process_state(pid_t pid) {
   const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t paren = stat.rfind(") ");
   return paren == std::string::npos ? 0 : stat[paren + 2];
+}
+
+// A figure of /proc/<pid>/status in KiB: "VmRSS" (resident memory) or
+// "VmHWM" (the most it has held since it started); -1 when it is gone.
+long status_kib(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string head = field + ":";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, head.size(), head) == 0) return std::stol(line.substr(head.size()));
+  }
+  return -1;
+}
+
+// Whether the file ends with `text`; only its last bytes are read.
+bool file_ends_with(const std::string& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (!in || size < static_cast<std::streamoff>(text.size())) return false;
+  std::string tail(text.size(), '\0');
+  in.seekg(size - static_cast<std::streamoff>(text.size()));
+  in.read(&tail[0], static_cast<std::streamsize>(tail.size()));
+  return in && tail == text;
 }
 
 // Waits until `ready` holds; false when it never did.
@@ -730,14 +751,27 @@ struct LimitedRun {
   std::string output;
   std::string errors;
   int wstatus = -1;    // -1 when it had to be killed
-  long peak_kib = -1;  // the most resident memory it held
+  long peak_kib = -1;  // the most resident memory it had held at its last stop (AtQuestion); -1: none
   // The least of what the limits other than ulimit -v left before and after
   // the run; the cgroups are shared with the tests that run beside it.
   double room_besides_ulimit = 0;
 };
 
+// A question at which a run with its output on a pipe stops, its input kept
+// open: once the prompt has come `times` times in all and the program waits
+// there, the run so far (its output, its standard error and its peak) is
+// handed to `answer`, which gives the answers to send next; none closes the
+// input. The peak is read from /proc while the program lives: wait4's
+// ru_maxrss would count the copy of the test process forked to start it.
+struct AtQuestion {
+  std::string prompt;
+  int times;
+  std::function<std::string(const LimitedRun&)> answer;
+};
+
 LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space,
-                       std::vector<std::string> environment = {}, Out out = Out::kPipe) {
+                       std::vector<std::string> environment = {}, Out out = Out::kPipe,
+                       const std::vector<AtQuestion>& stops = {}) {
   LimitedRun run;
   run.room_besides_ulimit = room_besides_ulimit();
   const std::string err_path = temp_path("reliability-err");
@@ -749,7 +783,21 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
   }
   l.address_space = address_space;
   l.environment = std::move(environment);
+  if (!stops.empty()) l.in = In::kOpenPipe;
   const Child child = launch(l, err_path);
+  for (const AtQuestion& stop : stops) {
+    if (child.out_fd < 0 || !read_until(child.out_fd, run.output, stop.prompt, stop.times)) break;
+    const auto waits = [&] {
+      const char state = process_state(child.pid);
+      return state == 'S' || state == 'Z' || state == 0;
+    };
+    if (!wait_until(waits)) break;
+    run.peak_kib = status_kib(child.pid, "VmHWM");
+    run.errors = read_file(err_path);
+    const std::string next = stop.answer(run);
+    if (next.empty() || write(child.in_fd, next.data(), next.size()) != static_cast<ssize_t>(next.size())) break;
+  }
+  if (child.in_fd >= 0) close(child.in_fd);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int got = 0;
   if (child.out_fd >= 0) {
@@ -761,9 +809,7 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
   } else {
-    rusage usage{};
-    run.wstatus = wait_for(child, &usage);
-    run.peak_kib = usage.ru_maxrss;
+    run.wstatus = wait_for(child);
   }
   if (out == Out::kFile) {
     run.output = read_file(l.out_path);
@@ -885,8 +931,10 @@ TEST(MemoryLimit, TheTrialTakesNoMemory) {
     GTEST_SKIP() << "the memory limits leave " << static_cast<long>(room / 1e6) << " MB, too little for this case";
   }
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  // Its peak is read where it waits for P.
   const LimitedRun run =
-      run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(n) + "\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"});
+      run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(n) + "\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"},
+                  Out::kPipe, {{fragments.at("t24"), 1, [](const LimitedRun&) { return std::string(); }}});
   EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
   EXPECT_EQ(run.errors, "") << "n = " << n;
   // Accepted: P is asked.
@@ -965,16 +1013,6 @@ TEST(MemoryLimit, EveryAcceptedLengthRunsToItsEnd) {
   }
 }
 
-// Resident memory of a process, in KiB.
-long resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 // At the new-calculation question, a calculation of a million unknowns (or
 // as many as half of what the memory limits leave can take) has given back
 // all it held but its row, which the output buffer may keep: what remains is
@@ -999,12 +1037,12 @@ TEST(MemoryRelease, ACalculationGivesBackWhatItHeld) {
   const Child child = launch(l, err_path);
   std::string output;
   ASSERT_TRUE(read_until(child.out_fd, output, again, 1)) << output;
-  const long after_small = resident_kib(child.pid);
+  const long after_small = status_kib(child.pid, "VmRSS");
   // P/Q = 1, type 1: the first row, then -1 at the pause.
   const std::string big = "1\n1\n" + std::to_string(n) + "\n1\n1\n0\n1\n-1\n";
   ASSERT_EQ(write(child.in_fd, big.data(), big.size()), static_cast<ssize_t>(big.size()));
   ASSERT_TRUE(read_until(child.out_fd, output, again, 2)) << read_file(err_path);
-  const long after_big = resident_kib(child.pid);
+  const long after_big = status_kib(child.pid, "VmRSS");
   ASSERT_EQ(write(child.in_fd, "0\n", 2), 2);
   close(child.in_fd);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -1199,23 +1237,34 @@ TEST(OutputBatching, AFailedWriteInTheStopHandlerEndsItWithWholeRows) {
 TEST(OutputBatching, AListingOfShortRowsKeepsTheBufferSmall) {
   // n = 7, type 1, P/Q = 1: about 17 MB of rows of 8 to 60 bytes, to a file.
   // The buffer is written whenever it fills and never grows: the program's
-  // peak resident memory stays far below the size of the listing.
+  // peak resident memory stays far below the size of the listing. The peak
+  // is read while the program waits at the new-calculation question, its
+  // input still open: wait4's ru_maxrss would count the copy of the test
+  // process forked to start it.
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
   const RunFiles files;
   const std::string& out_path = files.out;
   const std::string& err_path = files.err;
-  Launch l{TARVOSK_PATH, "2\n0\n1\n7\n1\n1\n0\n0\n0\n", Out::kFile};
+  Launch l{TARVOSK_PATH, "2\n0\n1\n7\n1\n1\n0\n0\n", Out::kFile};
   l.out_path = out_path;
   l.file_size = 64 << 20;
+  l.in = In::kOpenPipe;
   const Child child = launch(l, err_path);
-  rusage usage{};
-  const int wstatus = wait_for(child, &usage);
+  EXPECT_TRUE(wait_until([&] {
+    return process_state(child.pid) == 'S' && file_ends_with(out_path, fragments.at("t63"));
+  })) << "the program never came to its last question";
+  const long peak_kib = status_kib(child.pid, "VmHWM");
+  EXPECT_EQ(write(child.in_fd, "0\n", 2), 2);
+  close(child.in_fd);
+  const int wstatus = wait_for(child);
   ASSERT_NE(wstatus, -1) << "the program did not end";
   EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
   struct stat st {};
   ASSERT_EQ(stat(out_path.c_str(), &st), 0);
   EXPECT_GT(st.st_size, 15 << 20);
+  EXPECT_GT(peak_kib, 0);
 #ifndef UNDER_ADDRESS_SANITIZER
-  EXPECT_LT(usage.ru_maxrss, 8 << 10) << "peak resident memory in KiB";
+  EXPECT_LT(peak_kib, 8 << 10) << "peak resident memory in KiB";
 #endif
 }
 
