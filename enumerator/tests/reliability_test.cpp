@@ -864,22 +864,24 @@ void expect_refusal_line(const LimitedRun& run, const char* program, long n, dou
   }
 }
 
+// The named fragments one after another.
+std::string join(const Fragments& fragments, std::initializer_list<const char*> names) {
+  std::string text;
+  for (const char* name : names) text += fragments.at(name);
+  return text;
+}
+
 TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
 #ifdef UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #endif
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS, BRELMIT_FRAGMENTS});
-  const auto join = [&fragments](std::initializer_list<const char*> names) {
-    std::string text;
-    for (const char* name : names) text += fragments.at(name);
-    return text;
-  };
   // n is asked again, the output unchanged, then the input ends.
-  const std::string asked_again = join({"menu", "t42", "t43", "t44", "t22", "t23", "t23"});
+  const std::string asked_again = join(fragments, {"menu", "t42", "t43", "t44", "t22", "t23", "t23"});
   // The calculation ends after the last question of the constraints, with
   // nothing of its own: expansions of that length exist, the memory lacks.
   const std::string ended =
-      join({"menu", "b40", "b41", "b42", "b20", "b21", "b22", "b23", "b24", "b26", "b27", "b29", "b30"}) +
+      join(fragments, {"menu", "b40", "b41", "b42", "b20", "b21", "b22", "b23", "b24", "b26", "b27", "b29", "b30"}) +
       std::string(144, '-') + "\n\n" + fragments.at("b65");
   struct Case {
     const char* what;
@@ -901,8 +903,7 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
       {"ulimit -v 300000, tarvosk n = 3*10^6", TARVOSK_PATH, "2\n0\n1\n3000000\n", 300000 * kKiB, 3000000, asked_again},
       {"ulimit -v 400000, brelmit lowest n 5*10^6", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n5000000\n0\n",
        400000 * kKiB, 5000000, ended},
-      // Needs within a megabyte of the room, and just below a gigabyte.
-      {"ulimit -v 400000, tarvosk n = 759180", TARVOSK_PATH, "2\n0\n1\n759180\n", 400000 * kKiB, 759180, asked_again},
+      // Needs just below a gigabyte.
       {"ulimit -v 400000, tarvosk n = 1895000", TARVOSK_PATH, "2\n0\n1\n1895000\n", 400000 * kKiB, 1895000,
        asked_again},
   };
@@ -914,6 +915,52 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
     const bool tarvosk = std::string(c.program) == TARVOSK_PATH;
     expect_refusal_line(run, c.program, c.n, tarvosk ? 530 : 510, c.address_space);
   }
+}
+
+// A need within a megabyte above the room is still refused, and said to be
+// above it. The room is the one the program says in the same run for a
+// length surely refused, so that the case holds however much the build and
+// its libraries map.
+TEST(MemoryLimit, ANeedWithinAMegabyteAboveTheRoomIsRefused) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  const rlim_t address_space = 400000 * kKiB;
+  const double besides = room_besides_ulimit();
+  if (besides < static_cast<double>(address_space) + 100e6) {
+    GTEST_SKIP() << "the memory limits other than ulimit -v leave " << static_cast<long>(besides / 1e6)
+                 << " MB: the room would be theirs, which the tests running beside this one change";
+  }
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const long surely_refused = 10000000;
+  double room_said = 0;
+  long n = 0;
+  // TARVOSK needs 1.25 * (5*8 + 192 + 190) = 527.5 bytes for each of n + 1
+  // unknowns. The room said, R, is rounded down to whole MB, so the room
+  // itself is below R + 1 MB. The least n whose need is above R + 1 MB,
+  // n = floor((R + 1 MB) / 527.5), needs at most 527.5 bytes more than
+  // R + 1 MB: above the room, and within a megabyte and a step of it.
+  const auto answer_n = [&](const LimitedRun& so_far) {
+    double needed = 0;
+    if (!refusal_figures(so_far.errors, TARVOSK_PATH, surely_refused, needed, room_said)) return std::string();
+    n = static_cast<long>(2 * (room_said + 1e6)) / 1055;
+    return std::to_string(n) + "\n";
+  };
+  const LimitedRun run = run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(surely_refused) + "\n", address_space,
+                                     {}, Out::kPipe, {{fragments.at("t23"), 2, answer_n}});
+  ASSERT_GT(n, 0) << "the first length was not refused: " << run.errors;
+  EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
+  // n is asked a third time, then the input ends.
+  EXPECT_EQ(first_difference(join(fragments, {"menu", "t42", "t43", "t44", "t22", "t23", "t23", "t23"}), run.output),
+            "");
+  LimitedRun second = run;
+  second.errors = run.errors.substr(run.errors.find('\n') + 1);
+  expect_refusal_line(second, TARVOSK_PATH, n, 530, address_space);
+  double needed = 0, left = 0;
+  ASSERT_TRUE(refusal_figures(second.errors, TARVOSK_PATH, n, needed, left)) << run.errors;
+  EXPECT_NEAR(left, room_said, 1e6) << run.errors;
+  // Rounded up, the need is R + 2 MB.
+  EXPECT_LE(needed, room_said + 2e6) << run.errors;
 }
 
 // The trial of the address space touches none of it, even when the
