@@ -1576,7 +1576,13 @@ TEST(StopSignals, EveryEndingSignalWaitsForAWriteToAFile) {
     ASSERT_TRUE(WIFSTOPPED(wstatus)) << "the program ended before its rows, wait status " << wstatus;
     if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) continue;
     __ptrace_syscall_info call{};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call) <= 0) continue;
+    const long info = ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call);
+    if (info < 0 && (errno == EIO || errno == EINVAL)) {
+      kill(child.pid, SIGKILL);
+      wait_for(child);
+      GTEST_SKIP() << "this kernel lacks PTRACE_GET_SYSCALL_INFO (before Linux 5.3), which tells each call apart";
+    }
+    if (info <= 0) continue;
     if (call.op != PTRACE_SYSCALL_INFO_ENTRY || call.entry.nr != SYS_write || call.entry.args[0] != 1) continue;
     ++writes;
     const sigset_t held = held_signals(child.pid);
