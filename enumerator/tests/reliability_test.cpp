@@ -361,6 +361,38 @@ bool wait_until(Ready ready) {
   return true;
 }
 
+// Looks for `text` in a file that grows as the program writes it, reading
+// only what came since the last look: each look searches the new bytes with
+// the last text.size() - 1 bytes before them, so that a match split between
+// two looks is found too.
+class FileWatch {
+ public:
+  FileWatch(const std::string& path, std::string text) : fd_(open(path.c_str(), O_RDONLY)), text_(std::move(text)) {}
+  ~FileWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  // Whether the text has come by now.
+  bool found() {
+    char buf[65536];
+    for (ssize_t got; !found_ && (got = pread(fd_, buf, sizeof buf, offset_)) > 0; offset_ += got) {
+      window_.append(buf, static_cast<std::size_t>(got));
+      found_ = window_.find(text_) != std::string::npos;
+      if (window_.size() >= text_.size()) window_.erase(0, window_.size() - text_.size() + 1);
+    }
+    return found_;
+  }
+
+ private:
+  int fd_;
+  std::string text_;
+  std::string window_;  // the bytes not yet searched, after the last ones that were
+  off_t offset_ = 0;
+  bool found_ = false;
+};
+
 int bytes_in_pipe(int fd) {
   int count = 0;
   return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
@@ -536,17 +568,18 @@ TEST(StopSignals, EndTheProgramAtOnceInEveryStateWithWholeRows) {
     l.in = c.in;
     // The listings write on until the signal comes, some 6 MB a second: a
     // test that is not scheduled for a while after it has seen row 3 must
-    // not find them ended at the file cap. A gibibyte outlasts all patience.
-    l.file_size = rlim_t{1} << 30;
+    // not find them ended at the file cap. 64 MiB leave ten seconds, and
+    // fit a small machine whose /tmp is in memory.
+    l.file_size = 64 << 20;
     const Child child = launch(l, err_path);
+    FileWatch watch(out_path, c.text);
     bool ready = false;
     switch (c.until) {
       case Until::kText:
-        ready = wait_until([&] { return read_file(out_path).find(c.text) != std::string::npos; });
+        ready = wait_until([&] { return watch.found(); });
         break;
       case Until::kRunning:
-        ready = wait_until(
-            [&] { return read_file(out_path).find(c.text) != std::string::npos && process_state(child.pid) == 'R'; });
+        ready = wait_until([&] { return watch.found() && process_state(child.pid) == 'R'; });
         break;
       case Until::kBlocked:
         ready = wait_until([&] { return writer_blocked(child); });
