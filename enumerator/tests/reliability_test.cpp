@@ -1651,12 +1651,24 @@ TEST(StopSignals, TheHandlerLeavesAPipeMadeBlockingSinceUnwritten) {
   EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << "wait status " << wstatus;
 }
 
-// A line on standard error is cut to 512 bytes and still ends with its line
-// feed, however long the name the program was started under.
+// A line on standard error has room for 511 bytes of text and its line
+// feed, however long the name the program was started under: a longer line
+// is cut to its first 511 bytes and still ends with the line feed. Here the
+// line is the name, ": cannot read standard input: " (30 bytes), "Is a
+// directory" (14) and the line feed: the name's length plus 45. Names of
+// 466, 467 and 468 bytes make lines of 511, 512 and 513 bytes: the first two
+// come whole, the third loses the last byte of its text.
 TEST(ReadErrors, ALineLongerThanItsRoomIsCutAndStillEndsTheLine) {
-  for (std::size_t length : {480, 600}) {
-    SCOPED_TRACE(length);
-    const std::string name(length, 'n');
+  const struct {
+    std::size_t name_length;
+    std::size_t line_length;  // the whole line, with its line feed
+    bool cut;
+  } cases[] = {{466, 511, false}, {467, 512, false}, {468, 513, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    const std::string name(c.name_length, 'n');
+    const std::string line = name + ": cannot read standard input: " + std::strerror(EISDIR) + "\n";
+    ASSERT_EQ(line.size(), c.line_length);
     const RunFiles files;
     Launch l{TARVOSK_PATH, "", Out::kPipe};
     l.in = In::kDirectory;
@@ -1664,8 +1676,7 @@ TEST(ReadErrors, ALineLongerThanItsRoomIsCutAndStillEndsTheLine) {
     const Child child = launch(l, files.err);
     read_all(child.out_fd);
     EXPECT_EQ(exit_status(wait_for(child)), 2);
-    const std::string whole = name + ": cannot read standard input: " + std::strerror(EISDIR);
-    EXPECT_EQ(read_file(files.err), whole.substr(0, 511) + "\n");
+    EXPECT_EQ(read_file(files.err), c.cut ? line.substr(0, 511) + "\n" : line);
   }
 }
 
