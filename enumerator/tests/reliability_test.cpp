@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -190,13 +191,11 @@ Child launch(const Launch& l, const std::string& err_path) {
 }
 
 // Waits for the child to end, killing it when it takes beyond all patience.
-// Returns the wait status, or -1 when it had to be killed; `usage`, when
-// given, receives what the child used.
-int wait_for(const Child& child, rusage* usage = nullptr) {
+// Returns the wait status, or -1 when it had to be killed.
+int wait_for(const Child& child) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int wstatus = 0;
-  rusage unused{};
-  while (wait4(child.pid, &wstatus, WNOHANG, usage != nullptr ? usage : &unused) == 0) {
+  while (waitpid(child.pid, &wstatus, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child.pid, SIGKILL);
       waitpid(child.pid, &wstatus, 0);
@@ -341,6 +340,28 @@ char process_state(pid_t pid) {
   return paren == std::string::npos ? 0 : stat[paren + 2];
 }
 
+// A figure of /proc/<pid>/status in KiB: "VmRSS" (resident memory) or
+// "VmHWM" (the most it has held since it started); -1 when it is gone.
+long status_kib(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string head = field + ":";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, head.size(), head) == 0) return std::stol(line.substr(head.size()));
+  }
+  return -1;
+}
+
+// Whether the file ends with `text`; only its last bytes are read.
+bool file_ends_with(const std::string& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (!in || size < static_cast<std::streamoff>(text.size())) return false;
+  std::string tail(text.size(), '\0');
+  in.seekg(size - static_cast<std::streamoff>(text.size()));
+  in.read(&tail[0], static_cast<std::streamsize>(tail.size()));
+  return in && tail == text;
+}
+
 // Waits until `ready` holds; false when it never did.
 template <typename Ready>
 bool wait_until(Ready ready) {
@@ -351,6 +372,38 @@ bool wait_until(Ready ready) {
   }
   return true;
 }
+
+// Looks for `text` in a file that grows as the program writes it, reading
+// only what came since the last look: each look searches the new bytes with
+// the last text.size() - 1 bytes before them, so that a match split between
+// two looks is found too.
+class FileWatch {
+ public:
+  FileWatch(const std::string& path, std::string text) : fd_(open(path.c_str(), O_RDONLY)), text_(std::move(text)) {}
+  ~FileWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  // Whether the text has come by now.
+  bool found() {
+    char buf[65536];
+    for (ssize_t got; !found_ && (got = pread(fd_, buf, sizeof buf, offset_)) > 0; offset_ += got) {
+      window_.append(buf, static_cast<std::size_t>(got));
+      found_ = window_.find(text_) != std::string::npos;
+      if (window_.size() >= text_.size()) window_.erase(0, window_.size() - text_.size() + 1);
+    }
+    return found_;
+  }
+
+ private:
+  int fd_;
+  std::string text_;
+  std::string window_;  // the bytes not yet searched, after the last ones that were
+  off_t offset_ = 0;
+  bool found_ = false;
+};
 
 int bytes_in_pipe(int fd) {
   int count = 0;
@@ -527,17 +580,18 @@ TEST(StopSignals, EndTheProgramAtOnceInEveryStateWithWholeRows) {
     l.in = c.in;
     // The listings write on until the signal comes, some 6 MB a second: a
     // test that is not scheduled for a while after it has seen row 3 must
-    // not find them ended at the file cap. A gibibyte outlasts all patience.
-    l.file_size = rlim_t{1} << 30;
+    // not find them ended at the file cap. 64 MiB leave ten seconds, and
+    // fit a small machine whose /tmp is in memory.
+    l.file_size = 64 << 20;
     const Child child = launch(l, err_path);
+    FileWatch watch(out_path, c.text);
     bool ready = false;
     switch (c.until) {
       case Until::kText:
-        ready = wait_until([&] { return read_file(out_path).find(c.text) != std::string::npos; });
+        ready = wait_until([&] { return watch.found(); });
         break;
       case Until::kRunning:
-        ready = wait_until(
-            [&] { return read_file(out_path).find(c.text) != std::string::npos && process_state(child.pid) == 'R'; });
+        ready = wait_until([&] { return watch.found() && process_state(child.pid) == 'R'; });
         break;
       case Until::kBlocked:
         ready = wait_until([&] { return writer_blocked(child); });
@@ -742,14 +796,27 @@ struct LimitedRun {
   std::string output;
   std::string errors;
   int wstatus = -1;    // -1 when it had to be killed
-  long peak_kib = -1;  // the most resident memory it held
+  long peak_kib = -1;  // the most resident memory it had held at its last stop (AtQuestion); -1: none
   // The least of what the limits other than ulimit -v left before and after
   // the run; the cgroups are shared with the tests that run beside it.
   double room_besides_ulimit = 0;
 };
 
+// A question at which a run with its output on a pipe stops, its input kept
+// open: once the prompt has come `times` times in all and the program waits
+// there, the run so far (its output, its standard error and its peak) is
+// handed to `answer`, which gives the answers to send next; none closes the
+// input. The peak is read from /proc while the program lives: wait4's
+// ru_maxrss would count the copy of the test process forked to start it.
+struct AtQuestion {
+  std::string prompt;
+  int times;
+  std::function<std::string(const LimitedRun&)> answer;
+};
+
 LimitedRun run_limited(const char* program, const std::string& input, rlim_t address_space,
-                       std::vector<std::string> environment = {}, Out out = Out::kPipe) {
+                       std::vector<std::string> environment = {}, Out out = Out::kPipe,
+                       const std::vector<AtQuestion>& stops = {}) {
   LimitedRun run;
   run.room_besides_ulimit = room_besides_ulimit();
   const std::string err_path = temp_path("reliability-err");
@@ -761,7 +828,21 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
   }
   l.address_space = address_space;
   l.environment = std::move(environment);
+  if (!stops.empty()) l.in = In::kOpenPipe;
   const Child child = launch(l, err_path);
+  for (const AtQuestion& stop : stops) {
+    if (child.out_fd < 0 || !read_until(child.out_fd, run.output, stop.prompt, stop.times)) break;
+    const auto waits = [&] {
+      const char state = process_state(child.pid);
+      return state == 'S' || state == 'Z' || state == 0;
+    };
+    if (!wait_until(waits)) break;
+    run.peak_kib = status_kib(child.pid, "VmHWM");
+    run.errors = read_file(err_path);
+    const std::string next = stop.answer(run);
+    if (next.empty() || write(child.in_fd, next.data(), next.size()) != static_cast<ssize_t>(next.size())) break;
+  }
+  if (child.in_fd >= 0) close(child.in_fd);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   int got = 0;
   if (child.out_fd >= 0) {
@@ -773,9 +854,7 @@ LimitedRun run_limited(const char* program, const std::string& input, rlim_t add
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
   } else {
-    rusage usage{};
-    run.wstatus = wait_for(child, &usage);
-    run.peak_kib = usage.ru_maxrss;
+    run.wstatus = wait_for(child);
   }
   if (out == Out::kFile) {
     run.output = read_file(l.out_path);
@@ -830,22 +909,24 @@ void expect_refusal_line(const LimitedRun& run, const char* program, long n, dou
   }
 }
 
+// The named fragments one after another.
+std::string join(const Fragments& fragments, std::initializer_list<const char*> names) {
+  std::string text;
+  for (const char* name : names) text += fragments.at(name);
+  return text;
+}
+
 TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
 #ifdef UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
 #endif
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS, BRELMIT_FRAGMENTS});
-  const auto join = [&fragments](std::initializer_list<const char*> names) {
-    std::string text;
-    for (const char* name : names) text += fragments.at(name);
-    return text;
-  };
   // n is asked again, the output unchanged, then the input ends.
-  const std::string asked_again = join({"menu", "t42", "t43", "t44", "t22", "t23", "t23"});
+  const std::string asked_again = join(fragments, {"menu", "t42", "t43", "t44", "t22", "t23", "t23"});
   // The calculation ends after the last question of the constraints, with
   // nothing of its own: expansions of that length exist, the memory lacks.
   const std::string ended =
-      join({"menu", "b40", "b41", "b42", "b20", "b21", "b22", "b23", "b24", "b26", "b27", "b29", "b30"}) +
+      join(fragments, {"menu", "b40", "b41", "b42", "b20", "b21", "b22", "b23", "b24", "b26", "b27", "b29", "b30"}) +
       std::string(144, '-') + "\n\n" + fragments.at("b65");
   struct Case {
     const char* what;
@@ -867,8 +948,7 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
       {"ulimit -v 300000, tarvosk n = 3*10^6", TARVOSK_PATH, "2\n0\n1\n3000000\n", 300000 * kKiB, 3000000, asked_again},
       {"ulimit -v 400000, brelmit lowest n 5*10^6", BRELMIT_PATH, "2\n0\n1\n2\n1\n2\n0\n0\n0\n5000000\n0\n",
        400000 * kKiB, 5000000, ended},
-      // Needs within a megabyte of the room, and just below a gigabyte.
-      {"ulimit -v 400000, tarvosk n = 759180", TARVOSK_PATH, "2\n0\n1\n759180\n", 400000 * kKiB, 759180, asked_again},
+      // Needs just below a gigabyte.
       {"ulimit -v 400000, tarvosk n = 1895000", TARVOSK_PATH, "2\n0\n1\n1895000\n", 400000 * kKiB, 1895000,
        asked_again},
   };
@@ -880,6 +960,52 @@ TEST(MemoryLimit, HugeLengthIsRefusedNotAborted) {
     const bool tarvosk = std::string(c.program) == TARVOSK_PATH;
     expect_refusal_line(run, c.program, c.n, tarvosk ? 530 : 510, c.address_space);
   }
+}
+
+// A need within a megabyte above the room is still refused, and said to be
+// above it. The room is the one the program says in the same run for a
+// length surely refused, so that the case holds however much the build and
+// its libraries map.
+TEST(MemoryLimit, ANeedWithinAMegabyteAboveTheRoomIsRefused) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+  const rlim_t address_space = 400000 * kKiB;
+  const double besides = room_besides_ulimit();
+  if (besides < static_cast<double>(address_space) + 100e6) {
+    GTEST_SKIP() << "the memory limits other than ulimit -v leave " << static_cast<long>(besides / 1e6)
+                 << " MB: the room would be theirs, which the tests running beside this one change";
+  }
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  const long surely_refused = 10000000;
+  double room_said = 0;
+  long n = 0;
+  // TARVOSK needs 1.25 * (5*8 + 192 + 190) = 527.5 bytes for each of n + 1
+  // unknowns. The room said, R, is rounded down to whole MB, so the room
+  // itself is below R + 1 MB. The least n whose need is above R + 1 MB,
+  // n = floor((R + 1 MB) / 527.5), needs at most 527.5 bytes more than
+  // R + 1 MB: above the room, and within a megabyte and a step of it.
+  const auto answer_n = [&](const LimitedRun& so_far) {
+    double needed = 0;
+    if (!refusal_figures(so_far.errors, TARVOSK_PATH, surely_refused, needed, room_said)) return std::string();
+    n = static_cast<long>(2 * (room_said + 1e6)) / 1055;
+    return std::to_string(n) + "\n";
+  };
+  const LimitedRun run = run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(surely_refused) + "\n", address_space,
+                                     {}, Out::kPipe, {{fragments.at("t23"), 2, answer_n}});
+  ASSERT_GT(n, 0) << "the first length was not refused: " << run.errors;
+  EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
+  // n is asked a third time, then the input ends.
+  EXPECT_EQ(first_difference(join(fragments, {"menu", "t42", "t43", "t44", "t22", "t23", "t23", "t23"}), run.output),
+            "");
+  LimitedRun second = run;
+  second.errors = run.errors.substr(run.errors.find('\n') + 1);
+  expect_refusal_line(second, TARVOSK_PATH, n, 530, address_space);
+  double needed = 0, left = 0;
+  ASSERT_TRUE(refusal_figures(second.errors, TARVOSK_PATH, n, needed, left)) << run.errors;
+  EXPECT_NEAR(left, room_said, 1e6) << run.errors;
+  // Rounded up, the need is R + 2 MB.
+  EXPECT_LE(needed, room_said + 2e6) << run.errors;
 }
 
 // The trial of the address space touches none of it, even when the
@@ -897,8 +1023,10 @@ TEST(MemoryLimit, TheTrialTakesNoMemory) {
     GTEST_SKIP() << "the memory limits leave " << static_cast<long>(room / 1e6) << " MB, too little for this case";
   }
   const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
+  // Its peak is read where it waits for P.
   const LimitedRun run =
-      run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(n) + "\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"});
+      run_limited(TARVOSK_PATH, "2\n0\n1\n" + std::to_string(n) + "\n", 1048576 * kKiB, {"MALLOC_PERTURB_=1"},
+                  Out::kPipe, {{fragments.at("t24"), 1, [](const LimitedRun&) { return std::string(); }}});
   EXPECT_EQ(exit_status(run.wstatus), 2) << "wait status " << run.wstatus << ", " << run.errors;
   EXPECT_EQ(run.errors, "") << "n = " << n;
   // Accepted: P is asked.
@@ -977,16 +1105,6 @@ TEST(MemoryLimit, EveryAcceptedLengthRunsToItsEnd) {
   }
 }
 
-// Resident memory of a process, in KiB.
-long resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 // At the new-calculation question, a calculation of a million unknowns (or
 // as many as half of what the memory limits leave can take) has given back
 // all it held but its row, which the output buffer may keep: what remains is
@@ -1011,12 +1129,12 @@ TEST(MemoryRelease, ACalculationGivesBackWhatItHeld) {
   const Child child = launch(l, err_path);
   std::string output;
   ASSERT_TRUE(read_until(child.out_fd, output, again, 1)) << output;
-  const long after_small = resident_kib(child.pid);
+  const long after_small = status_kib(child.pid, "VmRSS");
   // P/Q = 1, type 1: the first row, then -1 at the pause.
   const std::string big = "1\n1\n" + std::to_string(n) + "\n1\n1\n0\n1\n-1\n";
   ASSERT_EQ(write(child.in_fd, big.data(), big.size()), static_cast<ssize_t>(big.size()));
   ASSERT_TRUE(read_until(child.out_fd, output, again, 2)) << read_file(err_path);
-  const long after_big = resident_kib(child.pid);
+  const long after_big = status_kib(child.pid, "VmRSS");
   ASSERT_EQ(write(child.in_fd, "0\n", 2), 2);
   close(child.in_fd);
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -1211,23 +1329,34 @@ TEST(OutputBatching, AFailedWriteInTheStopHandlerEndsItWithWholeRows) {
 TEST(OutputBatching, AListingOfShortRowsKeepsTheBufferSmall) {
   // n = 7, type 1, P/Q = 1: about 17 MB of rows of 8 to 60 bytes, to a file.
   // The buffer is written whenever it fills and never grows: the program's
-  // peak resident memory stays far below the size of the listing.
+  // peak resident memory stays far below the size of the listing. The peak
+  // is read while the program waits at the new-calculation question, its
+  // input still open: wait4's ru_maxrss would count the copy of the test
+  // process forked to start it.
+  const Fragments fragments = load_fragments({TARVOSK_FRAGMENTS});
   const RunFiles files;
   const std::string& out_path = files.out;
   const std::string& err_path = files.err;
-  Launch l{TARVOSK_PATH, "2\n0\n1\n7\n1\n1\n0\n0\n0\n", Out::kFile};
+  Launch l{TARVOSK_PATH, "2\n0\n1\n7\n1\n1\n0\n0\n", Out::kFile};
   l.out_path = out_path;
   l.file_size = 64 << 20;
+  l.in = In::kOpenPipe;
   const Child child = launch(l, err_path);
-  rusage usage{};
-  const int wstatus = wait_for(child, &usage);
+  EXPECT_TRUE(wait_until([&] {
+    return process_state(child.pid) == 'S' && file_ends_with(out_path, fragments.at("t63"));
+  })) << "the program never came to its last question";
+  const long peak_kib = status_kib(child.pid, "VmHWM");
+  EXPECT_EQ(write(child.in_fd, "0\n", 2), 2);
+  close(child.in_fd);
+  const int wstatus = wait_for(child);
   ASSERT_NE(wstatus, -1) << "the program did not end";
   EXPECT_EQ(exit_status(wstatus), 1) << read_file(err_path);
   struct stat st {};
   ASSERT_EQ(stat(out_path.c_str(), &st), 0);
   EXPECT_GT(st.st_size, 15 << 20);
+  EXPECT_GT(peak_kib, 0);
 #ifndef UNDER_ADDRESS_SANITIZER
-  EXPECT_LT(usage.ru_maxrss, 8 << 10) << "peak resident memory in KiB";
+  EXPECT_LT(peak_kib, 8 << 10) << "peak resident memory in KiB";
 #endif
 }
 
@@ -1495,7 +1624,13 @@ TEST(StopSignals, EveryEndingSignalWaitsForAWriteToAFile) {
       ASSERT_TRUE(WIFSTOPPED(wstatus)) << "the program ended before its rows, wait status " << wstatus;
       if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) continue;
       __ptrace_syscall_info call{};
-      if (ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call) <= 0) continue;
+      const long info = ptrace(PTRACE_GET_SYSCALL_INFO, child.pid, sizeof call, &call);
+      if (info < 0 && (errno == EIO || errno == EINVAL)) {
+        kill(child.pid, SIGKILL);
+        wait_for(child);
+        GTEST_SKIP() << "this kernel lacks PTRACE_GET_SYSCALL_INFO (before Linux 5.3), which tells each call apart";
+      }
+      if (info <= 0) continue;
       if (call.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
       const bool write_call = call.entry.nr == SYS_write || call.entry.nr == SYS_writev;
       if (!write_call || (call.entry.args[0] != 1 && call.entry.args[0] != 2)) continue;
@@ -1539,12 +1674,24 @@ TEST(StopSignals, TheHandlerLeavesAPipeMadeBlockingSinceUnwritten) {
   EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGTERM) << "wait status " << wstatus;
 }
 
-// A line on standard error is cut to 512 bytes and still ends with its line
-// feed, however long the name the program was started under.
+// A line on standard error has room for 511 bytes of text and its line
+// feed, however long the name the program was started under: a longer line
+// is cut to its first 511 bytes and still ends with the line feed. Here the
+// line is the name, ": cannot read standard input: " (30 bytes), "Is a
+// directory" (14) and the line feed: the name's length plus 45. Names of
+// 466, 467 and 468 bytes make lines of 511, 512 and 513 bytes: the first two
+// come whole, the third loses the last byte of its text.
 TEST(ReadErrors, ALineLongerThanItsRoomIsCutAndStillEndsTheLine) {
-  for (std::size_t length : {480, 600}) {
-    SCOPED_TRACE(length);
-    const std::string name(length, 'n');
+  const struct {
+    std::size_t name_length;
+    std::size_t line_length;  // the whole line, with its line feed
+    bool cut;
+  } cases[] = {{466, 511, false}, {467, 512, false}, {468, 513, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    const std::string name(c.name_length, 'n');
+    const std::string line = name + ": cannot read standard input: " + std::strerror(EISDIR) + "\n";
+    ASSERT_EQ(line.size(), c.line_length);
     const RunFiles files;
     Launch l{TARVOSK_PATH, "", Out::kPipe};
     l.in = In::kDirectory;
@@ -1552,8 +1699,7 @@ TEST(ReadErrors, ALineLongerThanItsRoomIsCutAndStillEndsTheLine) {
     const Child child = launch(l, files.err);
     read_all(child.out_fd);
     EXPECT_EQ(exit_status(wait_for(child)), 2);
-    const std::string whole = name + ": cannot read standard input: " + std::strerror(EISDIR);
-    EXPECT_EQ(read_file(files.err), whole.substr(0, 511) + "\n");
+    EXPECT_EQ(read_file(files.err), c.cut ? line.substr(0, 511) + "\n" : line);
   }
 }
 
