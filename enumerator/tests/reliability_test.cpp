@@ -1787,18 +1787,24 @@ TEST(WriteErrors, TheProgramsOwnLineInTheSameFileIsNoOtherWriter) {
   ASSERT_NE(refusal, std::string::npos) << "the length was not refused";
   const std::size_t prompt = full.find(n_prompt, refusal);
   ASSERT_NE(prompt, std::string::npos);
+  // The room the line names changes from run to run with what the tests
+  // beside it hold: it is compared as a figure, whatever its value.
+  const auto any_room = [](const std::string& text) {
+    return std::regex_replace(text, std::regex("the memory limits leave [0-9.]+ [MG]B"), "the memory limits leave ?");
+  };
   const std::string out = disk + "/out";
   // The disk is full once the file has 8,192 bytes: the other program's
   // text is as long as puts that point 10 bytes into the prompt, after its
-  // two line ends, or on its last byte.
-  for (std::size_t fill : {prompt + 10, prompt + n_prompt.size() - 1}) {
+  // two line ends, or 4 bytes before its end (a room one digit longer or
+  // shorter moves it by a byte).
+  for (std::size_t fill : {prompt + 10, prompt + n_prompt.size() - 4}) {
     SCOPED_TRACE("the disk fills at byte " + std::to_string(fill) + " of the output");
     std::ofstream{out};
     l.out_path = out;
     l.written_first = std::string(8192 - fill, 'x');
     const int wstatus = wait_for(launch(l, files.err));
     EXPECT_EQ(exit_status(wstatus), kWriteError) << "wait status " << wstatus;
-    EXPECT_EQ(first_difference(l.written_first + full.substr(0, prompt + 4), read_file(out)), "");
+    EXPECT_EQ(first_difference(any_room(l.written_first + full.substr(0, prompt + 4)), any_room(read_file(out))), "");
     unlink(out.c_str());
   }
   umount(disk.c_str());
