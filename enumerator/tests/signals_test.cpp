@@ -6,58 +6,63 @@
 #include "signals.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-sigset_t current_mask() {
-  sigset_t mask;
-  sigprocmask(SIG_BLOCK, nullptr, &mask);
-  return mask;
+// The mask as the kernel keeps it, signals 32 and 33 included, which the C
+// library's sets leave out: bit sig-1 for each.
+unsigned long long kernel_mask() {
+  unsigned long long bits = 0;
+  syscall(SYS_rt_sigprocmask, SIG_BLOCK, nullptr, &bits, sizeof bits);
+  return bits;
 }
 
-bool held(int sig) {
-  const sigset_t mask = current_mask();
-  return sigismember(&mask, sig) == 1;
-}
+bool held(int sig) { return ((kernel_mask() >> (sig - 1)) & 1) != 0; }
 
-// The signals held in `mask`, as "2 15 ..." for a readable failure.
-std::string listed(const sigset_t& mask) {
+// The signals held, as "2 15 ..." for a readable failure.
+std::string listed(unsigned long long mask) {
   std::string text;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (sigismember(&mask, sig) == 1) text += std::to_string(sig) + " ";
+  for (int sig = 1; sig <= 64; ++sig) {
+    if ((mask >> (sig - 1)) & 1) text += std::to_string(sig) + " ";
   }
   return text;
 }
 
 TEST(SignalsHeld, HoldsForItsScopeAndReleasesOnAnException) {
-  const sigset_t at_start = current_mask();
+  sigset_t at_start;
+  sigprocmask(SIG_BLOCK, nullptr, &at_start);
   // A signal held before the guard stays held after it: the guard restores
   // what it found rather than releasing what it holds.
   sigset_t usr2;
   sigemptyset(&usr2);
   sigaddset(&usr2, SIGUSR2);
   sigprocmask(SIG_BLOCK, &usr2, nullptr);
-  const std::string before = listed(current_mask());
+  const std::string before = listed(kernel_mask());
   try {
     SignalsHeld guard;
     EXPECT_TRUE(held(SIGINT));
     EXPECT_TRUE(held(SIGTERM));
     EXPECT_TRUE(held(SIGHUP));
-    const std::string holding = listed(current_mask());
+    EXPECT_TRUE(held(32));
+    EXPECT_TRUE(held(33));
+    EXPECT_FALSE(held(SIGSEGV));
+    const std::string holding = listed(kernel_mask());
     {
       SignalsHeld inner;  // nested: the outer hold stays
     }
-    EXPECT_EQ(listed(current_mask()), holding);
+    EXPECT_EQ(listed(kernel_mask()), holding);
     throw std::runtime_error("leaves the scope");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(listed(current_mask()), before);
+  EXPECT_EQ(listed(kernel_mask()), before);
   {
     SignalsHeld not_holding(false);
-    EXPECT_EQ(listed(current_mask()), before);
+    EXPECT_EQ(listed(kernel_mask()), before);
   }
   sigprocmask(SIG_SETMASK, &at_start, nullptr);
 }
