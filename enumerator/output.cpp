@@ -53,7 +53,7 @@ std::atomic<std::FILE*> stream{nullptr};
 std::atomic<off_t> file_end{-1};
 std::atomic<off_t> own_from{-1};
 // Why the part of a row written before a failure stayed in the file, and the
-// error of a cut that failed.
+// error of the call that failed when checking or cutting it.
 std::atomic<CutRefusal> part_left{CutRefusal::kNone};
 std::atomic<int> cut_error{0};
 static_assert(std::atomic<std::FILE*>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free &&
